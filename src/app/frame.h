@@ -1,0 +1,25 @@
+// One frame of the game as a pure function of the World, the tick count and the
+// input, so tests can drive whole frames without a window.
+#pragma once
+
+#include <cstdint>
+
+#include "app/input.h"
+#include "app/world.h"
+
+struct FrameClock {
+    std::uint64_t lastTicks = 0;  // tick count at the previous frame start (ms)
+};
+
+struct Shake {
+    float x = 0;
+    float y = 0;
+};
+
+// A stall (debugger, dragged window, suspended laptop) must not fast-forward play.
+inline constexpr float kMaxFrameDt = 0.1f;
+
+// Runs steps 1-9 and 11 of a frame: timing, hit-stop, quit and Escape, stars,
+// timers, the state handler, the flame phase and the shake offsets. The caller
+// draws between this and the next frame. Returns false once the program should end.
+bool runFrame(World& w, FrameClock& clock, std::uint64_t ticks, const Input& in, Shake& shake);

@@ -1,0 +1,15 @@
+// The state machine: one handler per GameState, chosen once per frame.
+#pragma once
+
+#include "app/input.h"
+#include "app/world.h"
+
+void updateTitle(World& w, const Input& in);
+void updateHighScores(World& w, const Input& in);
+void updateGameOver(World& w, const Input& in);
+void updatePlaying(World& w, const Input& in, float dt);
+void updateBossFight(World& w, const Input& in, float dt);
+
+// Runs exactly the handler of the state in force; a transition it makes shows
+// its own handler from the next frame on.
+void runStateHandler(World& w, const Input& in, float dt);

@@ -1,0 +1,128 @@
+// The game's data: three enumerations, the plain entity records and the World
+// that owns them. Records carry no behaviour; the rules live in src/sim/.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class GameState { Title, Playing, Armory, BossFight, GameOver, HighScores };
+
+// Numeric values matter: the shop cycles (value + 1) mod 4 and a bullet's kind holds them.
+enum class WeaponClass : int { Spread = 0, Laser = 1, Homing = 2, Piercing = 3 };
+
+// Numeric values matter: a dropped pickup's kind is rand() % 4.
+enum class PowerUpKind : int { PowerBoost = 0, ShieldCharge = 1, ExtraBomb = 2, ExtraDrone = 3 };
+
+struct Drone {
+    float offsetX = 0;  // from the ship's centre line
+    float offsetY = 0;  // from the ship's top edge
+    float angle = 0;    // orbit phase, radians, never wrapped
+};
+
+struct Player {
+    float x = 326;
+    float y = 780;
+    float w = 48;
+    float h = 36;
+    float speed = 540;  // base px/s; effective speed also counts thrusterLevel
+    int lives = 3;
+    int bombs = 2;
+    bool hasShield = false;
+    float invulnTimer = 0;
+    WeaponClass weaponClass = WeaponClass::Spread;
+    int powerLevel = 1;      // 1..3
+    int thrusterLevel = 1;   // from 1, no upper bound
+    int capacitorLevel = 1;  // from 1, no upper bound
+    std::vector<Drone> drones{{-32, 12, 0}, {32, 12, 0}};
+    int credits = 0;
+};
+
+struct Star {
+    float x, y;
+    float speed;  // px/s downward
+    float size;
+    int layer;    // 1..3, parallax depth
+    unsigned char r, g, b;
+};
+
+struct Bullet {
+    float x, y, w, h;
+    float vx, vy;
+    float damage;
+    bool active;
+    bool hostile;  // enemy and boss shots hurt the ship
+    int kind;      // WeaponClass value of a main-gun shot, 0 otherwise
+    // Play seconds until a piercing shot may hit again, so its damage does not
+    // depend on the frame rate. Unused by other shots.
+    float rehitTimer = 0;
+};
+
+struct Enemy {
+    float x, y, w, h;
+    float hp;
+    int type;  // 1..4, colour only
+    bool alive;
+    float swayTime;
+    float vx;  // +40 or -40, flipped at the walls
+    float vy;  // 15..29
+    float swayPhase;
+};
+
+struct Boss {
+    float x, y, w, h;
+    float hp, maxHp;
+    int stage;  // 1..3
+    bool alive;
+    float fireTimer;  // seconds since the last ring
+    float age;        // seconds since spawn
+};
+
+struct PowerUp {
+    float x, y, w, h;
+    float vy;
+    PowerUpKind kind;
+    bool active;
+};
+
+struct Particle {
+    float x, y;
+    float vx, vy;
+    float life, maxLife;
+    float size;
+    unsigned char r, g, b;
+};
+
+struct FloatingText {
+    std::string text;
+    float x, y;
+    float vy;  // negative: rises
+    float life;
+    unsigned char r, g, b;
+};
+
+struct World {
+    GameState state = GameState::Title;
+    int score = 0;
+    int combo = 1;
+    float comboTimer = 0;
+    int wave = 1;
+    float fireCooldown = 0;
+    float shakeTimer = 0;
+    float hitStopTimer = 0;
+    float flamePhase = 0;
+    Player player;
+    std::vector<Star> stars;
+    std::vector<Bullet> bullets;
+    std::vector<Enemy> enemies;
+    std::vector<Boss> bosses;
+    std::vector<PowerUp> powerUps;
+    std::vector<Particle> particles;
+    std::vector<FloatingText> texts;
+};
+
+// The World as the program starts it: start-up values and the 180-star backdrop.
+World makeWorld();
+
+// The reset when the title screen starts a game: fresh player, score 0, wave 1,
+// lists emptied, formation of wave 1. Frame-level timers, combo and stars carry over.
+void startNewGame(World& w);

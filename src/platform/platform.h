@@ -1,0 +1,42 @@
+// The media layer: the only code that knows SDL. One implementation per SDL major
+// version (sdl2.cpp, sdl3.cpp); the build picks one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/input.h"
+#include "render/drawlist.h"
+
+class Platform {
+public:
+    Platform();
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // Video, the window and its default renderer, in that order. On a failure it
+    // logs one line, releases what it had made and returns false.
+    bool open(const char* title, int width, int height);
+    // Renderer, window, library: the reverse of open. Safe to call twice.
+    void close();
+
+    std::uint64_t ticks() const;  // milliseconds since the library started
+
+    // Drains the event queue (only the window's close request counts) and copies
+    // the held-key snapshot into in.now.
+    void pollInput(Input& in);
+
+    // Replays the list, one SDL call per command, and presents the picture.
+    void present(const DrawList& list);
+    // Replays the list without presenting (pixel tests read the target back).
+    void replay(const DrawList& list);
+
+    // The render target as 0xAARRGGBB pixels, row by row; empty on failure.
+    std::vector<std::uint32_t> readPixels() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};

@@ -1,0 +1,4 @@
+#include "sim/bomb.h"
+
+// The smart bomb arrives with the combat work.
+void detonateBomb(World&, const Input&) {}

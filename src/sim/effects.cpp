@@ -1,0 +1,82 @@
+#include "sim/effects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+// Single precision and a hair below pi/180, as the kill burst has always used.
+constexpr float kDegToRad = 0.017453279f;
+
+struct BurstRow {
+    int count;
+    float life;
+    float size;
+    Rgb colour;
+};
+
+constexpr BurstRow kBursts[] = {
+    /* Kill    */ {18, 0.5f, 2.5f, {255, 120, 180}},
+    /* BossHit */ {3, 0.3f, 2.0f, {255, 180, 50}},
+};
+
+// One spark's velocity from its two draws, r1 drawn first.
+std::pair<float, float> sparkVelocity(Burst burst) {
+    const int r1 = std::rand();
+    const int r2 = std::rand();
+    if (burst == Burst::Kill) {
+        const float angle = static_cast<float>(r1 % 360) * kDegToRad;
+        const float speed = static_cast<float>(r2 % 150 + 70);
+        return {std::cos(angle) * speed, std::sin(angle) * speed};
+    }
+    return {static_cast<float>(r1 % 100 - 50), static_cast<float>(r2 % 100 - 50)};
+}
+
+template <typename T, typename Dead>
+void eraseDead(std::vector<T>& list, Dead dead) {
+    list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
+}
+
+}  // namespace
+
+void tickTimers(World& w, float dt) {
+    if (w.shakeTimer > 0) w.shakeTimer -= dt;
+    if (w.comboTimer > 0) {
+        w.comboTimer -= dt;
+        if (w.comboTimer <= 0) w.combo = 1;
+    }
+}
+
+void spawnSparks(World& w, Burst burst, float x, float y) {
+    const BurstRow& row = kBursts[static_cast<int>(burst)];
+    for (int i = 0; i < row.count; ++i) {
+        const auto [vx, vy] = sparkVelocity(burst);
+        w.particles.push_back(
+            {x, y, vx, vy, row.life, row.life, row.size, row.colour.r, row.colour.g, row.colour.b});
+    }
+}
+
+void pushPopup(World& w, std::string text, float x, float y, float vy, float life, Rgb colour) {
+    w.texts.push_back({std::move(text), x, y, vy, life, colour.r, colour.g, colour.b});
+}
+
+void updateEffects(World& w, float dt) {
+    for (Particle& p : w.particles) {
+        p.x += dt * p.vx;
+        p.y += dt * p.vy;
+        p.life -= dt;
+    }
+    for (FloatingText& t : w.texts) {
+        t.y += dt * t.vy;
+        t.life -= dt;
+    }
+}
+
+void sweepDead(World& w) {
+    eraseDead(w.bullets, [](const Bullet& b) { return !b.active; });
+    eraseDead(w.powerUps, [](const PowerUp& p) { return !p.active; });
+    eraseDead(w.particles, [](const Particle& p) { return p.life <= 0; });
+    eraseDead(w.texts, [](const FloatingText& t) { return t.life <= 0; });
+}

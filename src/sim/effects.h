@@ -1,0 +1,27 @@
+// Shared bookkeeping of play: feedback timers, sparks, popups and the sweep.
+#pragma once
+
+#include <string>
+
+#include "app/world.h"
+
+struct Rgb {
+    unsigned char r, g, b;
+};
+
+// Runs down the shake and combo timers; a lapsed combo falls back to 1.
+void tickTimers(World& w, float dt);
+
+// The game's two spark bursts; their rows are in effects.cpp.
+enum class Burst { Kill, BossHit };
+
+// Appends one burst at (x, y), drawing each spark's two rand() values before the next's.
+void spawnSparks(World& w, Burst burst, float x, float y);
+
+void pushPopup(World& w, std::string text, float x, float y, float vy, float life, Rgb colour);
+
+// Moves and ages every spark and popup.
+void updateEffects(World& w, float dt);
+
+// Removes inactive bullets and pickups and expired sparks and popups, keeping order.
+void sweepDead(World& w);

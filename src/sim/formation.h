@@ -1,0 +1,21 @@
+// Enemy formations: building, swaying and sinking, firing back, and the wave advance.
+#pragma once
+
+#include <vector>
+
+#include "app/world.h"
+
+// Replaces the list with the formation of that wave (two rand() draws per enemy).
+void spawnFormation(int wave, std::vector<Enemy>& enemies);
+
+// Moves every living enemy; one at or below the bottom line ends the game.
+void updateFormation(World& w, float dt);
+
+// One draw per living enemy, in list order; some fire a hostile shot.
+void enemyFire(World& w, float dt);
+
+// With no enemy alive: the next wave, or on a multiple of 5 the boss fight.
+void checkWaveClear(World& w);
+
+// Appends one boss for that wave; the list is not emptied first.
+void spawnBoss(World& w, int wave);

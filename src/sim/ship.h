@@ -1,0 +1,11 @@
+// Ship steering, invulnerability countdown and the drone orbit.
+#pragma once
+
+#include "app/input.h"
+#include "app/world.h"
+
+// Counts down invulnerability, applies left then right, clamps to the play field.
+void moveShip(World& w, const Input& in, float dt);
+
+// Advances every drone's orbit and recomputes its offsets from the angle alone.
+void updateDrones(Player& p, float dt);

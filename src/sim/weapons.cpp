@@ -1,0 +1,4 @@
+#include "sim/weapons.h"
+
+// Firing arrives with the ship-and-waves work.
+void tryFire(World&, const Input&, float) {}
