@@ -22,9 +22,11 @@ void updatePlaying(World& w, const Input& in, float dt) {
     detonateBomb(w, in);
     tryFire(w, in, dt);
     updateFormation(w, dt);
+    if (gameEnded(w)) return;  // a lost game plays no further step this frame
     enemyFire(w, dt);
     moveBullets(w, dt);
     resolveHits(w);
+    if (gameEnded(w)) return;
     updatePowerUps(w, dt);
     checkWaveClear(w);
     updateEffects(w, dt);
@@ -39,6 +41,8 @@ void updateBossFight(World& w, const Input& in, float dt) {
     updateBoss(w, dt);
     moveBossFightBullets(w, dt);
     resolveBossHits(w);
+    if (gameEnded(w)) return;
+    // Without these the fight's spent shots, sparks and popups would pile up.
     updatePowerUps(w, dt);
     updateEffects(w, dt);
     sweepDead(w);
