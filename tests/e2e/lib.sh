@@ -1,0 +1,181 @@
+# Shared helpers of the end-to-end tests: a private Xvfb, the real quorix binary
+# in a fresh working directory, real key events through XTEST (xdotool), and
+# screenshots read back with the game's own font. Sourced by tests/e2e/test_*.sh
+# and scripts/screenshots.sh; each test gets the binary's path as $1.
+#
+# Environment (CTest sets all of it; by hand the defaults below apply):
+#   QUORIX_SCREEN_TEXT, QUORIX_WM_CLOSE  helper programs built beside the tests
+#   QUORIX_E2E_ARTEFACTS                 where screenshots and logs are kept
+#   QUORIX_REQUIRE_FULL_GAME=1           a missing piece of the game fails the test
+#                                        instead of skipping it
+
+E2E_SKIP=77
+E2E_NAME=$(basename "${0%.sh}")
+
+e2e_log() { echo "[$E2E_NAME $(date +%T)] $*"; }
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# A stage whose piece of the game has not landed yet: skipped with the reason.
+e2e_skip() {
+    if [[ "${QUORIX_REQUIRE_FULL_GAME:-0}" == 1 ]]; then
+        e2e_fail "$* (the full game is required)"
+    fi
+    echo "SKIP: $*" >&2
+    exit $E2E_SKIP
+}
+
+# Sets up the run: binary, helpers, artefact directory, a fresh working directory.
+e2e_begin() {
+    [[ $# -ge 1 && -x "$1" ]] || e2e_fail "usage: $0 path/to/quorix"
+    QUORIX=$(realpath "$1")
+    local tools
+    tools=$(dirname "$QUORIX")/tests/e2e
+    SCREEN_TEXT=${QUORIX_SCREEN_TEXT:-$tools/quorix_screen_text}
+    WM_CLOSE=${QUORIX_WM_CLOSE:-$tools/quorix_wm_close}
+    ARTEFACTS=${QUORIX_E2E_ARTEFACTS:-$PWD/e2e-artefacts/$E2E_NAME}
+    local tool
+    for tool in Xvfb xdotool xwininfo import convert; do
+        command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/install-deps.sh installs it)"
+    done
+    [[ -x "$SCREEN_TEXT" && -x "$WM_CLOSE" ]] || e2e_fail "helpers not built: $SCREEN_TEXT $WM_CLOSE"
+    rm -rf "$ARTEFACTS"
+    mkdir -p "$ARTEFACTS"
+    WORKDIR=$(mktemp -d "${TMPDIR:-/tmp}/quorix-e2e.XXXXXX")
+    XVFB_PID=
+    GAME_PID=
+    trap e2e_cleanup EXIT
+}
+
+# Stops what this run started (by its own pids) and keeps the game's output.
+e2e_cleanup() {
+    local status=$?
+    if [[ -n "$GAME_PID" ]] && kill -0 "$GAME_PID" 2>/dev/null; then
+        kill "$GAME_PID" 2>/dev/null || true
+        wait "$GAME_PID" 2>/dev/null || true
+    fi
+    if [[ -n "$XVFB_PID" ]]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    cp "$WORKDIR"/game.log "$WORKDIR"/highscores.dat "$ARTEFACTS"/ 2>/dev/null || true
+    rm -rf "$WORKDIR"
+    [[ $status -eq 0 ]] || echo "artefacts: $ARTEFACTS" >&2
+    exit $status
+}
+
+# Starts a private X server; the server picks a free display number itself.
+xvfb_start() {
+    local fdfile=$WORKDIR/display
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" 2>"$WORKDIR/xvfb.log" &
+    XVFB_PID=$!
+    local i
+    for i in $(seq 100); do
+        [[ -s "$fdfile" ]] && break
+        kill -0 "$XVFB_PID" 2>/dev/null || e2e_fail "Xvfb did not start: $(cat "$WORKDIR/xvfb.log")"
+        sleep 0.05
+    done
+    [[ -s "$fdfile" ]] || e2e_fail "Xvfb gave no display number"
+    export DISPLAY=":$(head -n1 "$fdfile")"
+    e2e_log "Xvfb on $DISPLAY"
+}
+
+# Starts the game in the working directory; extra NAME=VALUE arguments go to its environment.
+game_start() {
+    (cd "$WORKDIR" && exec env "$@" "$QUORIX" >game.log 2>&1) &
+    GAME_PID=$!
+}
+
+# Waits for the game's window; sets WID and the window's place on the screen.
+game_wait_window() {
+    local i
+    WID=
+    for i in $(seq 100); do
+        WID=$(xdotool search --name '^Quorix Release - SDL3$' 2>/dev/null | head -n1 || true)
+        [[ -n "$WID" ]] && break
+        kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game exited before its window showed: $(cat "$WORKDIR/game.log")"
+        sleep 0.1
+    done
+    [[ -n "$WID" ]] || e2e_fail "no window titled 'Quorix Release - SDL3' within 10 s"
+    local info
+    info=$(xwininfo -id "$WID")
+    WIN_X=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+    WIN_Y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+    WIN_W=$(awk '/Width:/ {print $2}' <<<"$info")
+    WIN_H=$(awk '/Height:/ {print $2}' <<<"$info")
+}
+
+# Gives the window the keyboard: no window manager runs, so focus is set by hand.
+game_focus() {
+    xdotool mousemove $((WIN_X + WIN_W / 2)) $((WIN_Y + WIN_H / 2))
+    xdotool windowfocus "$WID"
+    sleep 0.3
+}
+
+# Waits up to $1 seconds for the game to end; sets GAME_STATUS. Fails on a timeout.
+game_wait_exit() {
+    local deadline=$((SECONDS + $1))
+    while kill -0 "$GAME_PID" 2>/dev/null; do
+        ((SECONDS < deadline)) || e2e_fail "the game still runs $1 s later"
+        sleep 0.1
+    done
+    GAME_STATUS=0
+    wait "$GAME_PID" || GAME_STATUS=$?
+    GAME_PID=
+}
+
+# Real key events: the game reads held keys once a frame, so a tap has to last
+# several frames to be seen at all.
+key_down() { xdotool keydown "$1"; }
+key_up() { xdotool keyup "$1"; }
+key_tap() {
+    xdotool keydown "$1"
+    sleep "${2:-0.25}"
+    xdotool keyup "$1"
+    sleep 0.2
+}
+
+# Takes a screenshot of the window: artefact $ARTEFACTS/$1.png, readable as $SHOT.
+shot() {
+    import -window root -crop "${WIN_W}x${WIN_H}+${WIN_X}+${WIN_Y}" +repage "$ARTEFACTS/$1.png"
+    SHOT=$WORKDIR/$1.ppm
+    convert "$ARTEFACTS/$1.png" "$SHOT"
+}
+
+# The N characters at (X, Y) of the last screenshot, trailing blanks removed.
+text_at() {
+    local line
+    line=$("$SCREEN_TEXT" read "$SHOT" "$1,$2,$3")
+    echo "${line%"${line##*[! ]}"}"
+}
+
+pixel_at() { "$SCREEN_TEXT" pixel "$SHOT" "$1" "$2"; }
+
+# Status panel lines by label: every value starts at x = 805.
+declare -A PANEL_Y=([SCORE]=90 [CREDITS]=125 [COMBO]=160 [LIVES]=195 [BOMBS]=230 [WAVE]=265
+    [CLASS]=375 [POWER]=410 [THRUSTERS]=520 [CAPACITOR]=555 [DRONES]=590)
+panel_value() { text_at 805 "${PANEL_Y[$1]}" 18; }
+
+# The whole number at the start of a panel value ("000350" -> 350, "2 (INF)" -> 2).
+panel_number() {
+    local v
+    v=$(panel_value "$1")
+    [[ "$v" =~ ^([0-9]+) ]] || return 1
+    echo $((10#${BASH_REMATCH[1]}))
+}
+
+# Screenshots every half second, up to $4 seconds, until the text at (X, Y)
+# starts with $3. The last screenshot is kept as artefact $5.
+wait_for_text() {
+    local deadline=$((SECONDS + $4))
+    while :; do
+        shot "$5"
+        [[ "$(text_at "$1" "$2" ${#3})" == "$3" ]] && return 0
+        ((SECONDS < deadline)) || return 1
+        kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game exited while waiting for '$3': $(cat "$WORKDIR/game.log")"
+        sleep 0.5
+    done
+}

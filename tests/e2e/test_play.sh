@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# A whole game as a player plays it, with real keys, read off the screen:
+# the title; Return starts; holding Space scores; one tap of B spends one bomb
+# and wipes the formation; the formation is left to reach the bottom line and
+# the game-over screen shows; highscores.dat holds that score among five lines;
+# R returns to the title, H lists the score, and Escape ends with status 0.
+# A stage whose piece of the game has not landed is skipped with the reason.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+e2e_begin "$@"
+xvfb_start
+game_start
+game_wait_window
+game_focus
+
+readonly TITLE="ZORVAK: MASTER RELEASE"
+on_title() { [[ "$(text_at 240 300 ${#TITLE})" == "$TITLE" ]]; }
+
+# Holds the current panel values in SCORE, LIVES, BOMBS, WAVE (after a fresh screenshot).
+read_panel() {
+    SCORE=$(panel_number SCORE) && LIVES=$(panel_number LIVES) && BOMBS=$(panel_number BOMBS) &&
+        WAVE=$(panel_number WAVE) || e2e_fail "unreadable status panel in $1.png"
+}
+
+# --- The title screen, with the start-up values on the panel.
+wait_for_text 240 300 "$TITLE" 5 01-title || e2e_skip "the title screen is not drawn yet"
+[[ "$(text_at 725 90 16)" == "SCORE:    000000" ]] || e2e_skip "the status panel is not drawn yet"
+read_panel 01-title
+[[ "$LIVES $BOMBS $WAVE" == "3 2 1" ]] || e2e_fail "start-up panel shows lives $LIVES, bombs $BOMBS, wave $WAVE"
+e2e_log "title screen"
+
+# --- Return starts a game: the title goes and the ship stands at its start.
+key_tap Return
+shot 02-playing
+on_title && e2e_skip "Return does not start a game yet"
+[[ "$(pixel_at 350 800)" == "0 220 255" ]] || e2e_skip "the ship is not drawn yet (pixel $(pixel_at 350 800))"
+e2e_log "game started"
+
+# --- Holding Space fires; the score on the panel rises.
+key_down space
+deadline=$((SECONDS + 20))
+while :; do
+    shot 03-scored
+    read_panel 03-scored
+    ((SCORE > 0 || SECONDS >= deadline)) && break
+    sleep 0.3
+done
+key_up space
+((SCORE > 0)) || e2e_skip "20 s of holding Space scored nothing (firing, formation or hits missing)"
+e2e_log "firing scored $SCORE"
+
+# --- One tap of B: exactly one bomb, and the formation wiped for the next wave.
+read_panel 03-scored
+before="$SCORE $BOMBS $WAVE"
+key_tap b 0.5
+shot 04-bomb
+read_panel 04-bomb
+e2e_log "bomb: score, bombs, wave $before -> $SCORE $BOMBS $WAVE"
+read -r score0 bombs0 wave0 <<<"$before"
+((BOMBS == bombs0)) && e2e_skip "B does nothing yet (smart bomb missing)"
+((BOMBS == bombs0 - 1)) || e2e_fail "one tap of B took bombs from $bombs0 to $BOMBS"
+((WAVE == wave0 + 1 && SCORE > score0)) || e2e_fail "the bomb did not wipe the formation (wave $wave0 -> $WAVE)"
+
+# --- Hands off: the formation sinks to the bottom line and the game is over.
+# The formation also shoots; a game lost to its shots instead (no lives left)
+# is followed by one more untouched game, so the bottom line itself is seen.
+await_game_over() {
+    wait_for_text 300 380 "GAME OVER" 80 "$1" || e2e_skip "no game over within 80 s of leaving the formation alone"
+    read_panel "$1"
+}
+await_game_over 05-gameover
+game_score=$SCORE
+[[ "$(text_at 210 480 30)" == "[C] CONTINUE / REVIVE (500 CR)" ]] || e2e_fail "game-over screen lacks the continue line"
+attempt=1
+while ((LIVES == 0)); do
+    ((attempt <= 3)) || e2e_fail "three games in a row lost to enemy fire before the formation reached the bottom line"
+    e2e_log "game $attempt lost to enemy fire; one more game, left alone"
+    key_tap r
+    key_tap Return
+    await_game_over "05-gameover-$attempt"
+    attempt=$((attempt + 1))
+done
+e2e_log "the formation reached the bottom line with $LIVES lives left; scored game: $game_score"
+
+# --- The high-score file: five lines, best first, with the game's score.
+[[ -f "$WORKDIR/highscores.dat" ]] || e2e_skip "no highscores.dat after a game over (high-score file missing)"
+mapfile -t lines <"$WORKDIR/highscores.dat"
+((${#lines[@]} == 5)) || e2e_fail "highscores.dat holds ${#lines[@]} lines: ${lines[*]}"
+for ((i = 0; i < 5; i++)); do
+    [[ "${lines[i]}" =~ ^-?[0-9]+$ ]] || e2e_fail "line $((i + 1)) of highscores.dat is '${lines[i]}'"
+    ((i == 0 || lines[i - 1] >= lines[i])) || e2e_fail "highscores.dat is not best first: ${lines[*]}"
+done
+[[ " ${lines[*]} " == *" $game_score "* ]] || e2e_fail "highscores.dat (${lines[*]}) lacks the score $game_score"
+
+# --- R returns to the title; H lists the score (the game's score is the best).
+key_tap r
+wait_for_text 240 300 "$TITLE" 5 06-title-again || e2e_fail "R on the game-over screen did not return to the title"
+key_tap h
+wait_for_text 290 250 "HIGH SCORES" 5 07-highscores || e2e_fail "H on the title did not show the high scores"
+best=$(printf '%06d' "$game_score")
+[[ "$(text_at 300 320 ${#best})" == "$best" ]] || e2e_fail "the high-score screen shows '$(text_at 300 320 ${#best})', not $best"
+e2e_log "high-score screen lists $best"
+
+# --- Escape ends the program with status 0.
+key_down Escape
+game_wait_exit 10
+key_up Escape
+[[ $GAME_STATUS -eq 0 ]] || e2e_fail "Escape ended the game with status $GAME_STATUS"
+e2e_log "Escape: exit status 0"
