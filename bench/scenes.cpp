@@ -1,0 +1,112 @@
+#include "scenes.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "sim/formation.h"
+
+namespace {
+
+// The layout's own generator, so building a scene leaves rand() alone.
+struct Layout {
+    std::uint32_t s = 12345;
+    float in(float lo, float hi) {
+        s = s * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(s >> 8) / static_cast<float>(1u << 24);
+    }
+};
+
+Input firing() {
+    Input in;
+    in.set(Key::Space, true);
+    in.before[static_cast<std::size_t>(Key::Space)] = true;
+    in.set(Key::D, true);
+    return in;
+}
+
+// A late-game loadout: full power, four drones, money and a running combo.
+void veteran(World& w) {
+    w.player.powerLevel = 3;
+    w.player.capacitorLevel = 3;
+    w.player.credits = 2750;
+    w.player.drones = {{-50, -18, 3.1f}, {0, -36, 4.7f}, {50, -18, 0}, {0, 0, 1.6f}};
+    w.score = 248600;
+    w.combo = 5;
+    w.comboTimer = 2.0f;
+}
+
+// Shots of the ship climbing through the field, kept clear of the ship itself.
+void playerShots(World& w, Layout& at, int n) {
+    for (int i = 0; i < n; ++i) {
+        w.bullets.push_back({at.in(20, 680), at.in(-20, 740), 6, 16, at.in(-180, 180), -850, 5.4f, true, false, 0});
+    }
+}
+
+// Hostile shots falling, above the ship's row so the frame has no hit-stop.
+void hostileShots(World& w, Layout& at, int n, float speed) {
+    for (int i = 0; i < n; ++i) {
+        w.bullets.push_back({at.in(0, 700), at.in(0, 700), 8, 8, at.in(-speed, speed), at.in(0, speed), 1.2f,
+                             true, true, 0});
+    }
+}
+
+void sparks(World& w, Layout& at, int n) {
+    for (int i = 0; i < n; ++i) {
+        w.particles.push_back({at.in(0, 700), at.in(0, 900), at.in(-200, 200), at.in(-200, 200), at.in(0.1f, 0.5f),
+                               0.5f, 2.5f, 255, 120, 180});
+    }
+}
+
+void popups(World& w, Layout& at, int n) {
+    for (int i = 0; i < n; ++i) {
+        w.texts.push_back({"+" + std::to_string(200 * (1 + i % 8)), at.in(40, 600), at.in(60, 700), -40,
+                           at.in(0.1f, 0.6f), 50, 255, 150});
+    }
+}
+
+Scene title() { return {"title", makeWorld(), {}}; }
+
+Scene wave1() {
+    Scene s{"wave 1", makeWorld(), firing()};
+    startNewGame(s.world);
+    return s;
+}
+
+// 35 enemies a third of the way down, 300 bullets, 600 sparks, 40 popups.
+Scene wave9() {
+    Scene s{"wave 9", makeWorld(), firing()};
+    World& w = s.world;
+    startNewGame(w);
+    veteran(w);
+    w.wave = 9;
+    spawnFormation(9, w.enemies);
+    for (Enemy& e : w.enemies) e.y += 150, e.swayTime = 20;
+    Layout at;
+    playerShots(w, at, 240);
+    hostileShots(w, at, 60, 400);
+    sparks(w, at, 600);
+    popups(w, at, 40);
+    return s;
+}
+
+// The wave-10 boss in its last stage among 400 bullets, the dead formation behind it.
+Scene boss3() {
+    Scene s{"boss stage 3", makeWorld(), firing()};
+    World& w = s.world;
+    startNewGame(w);
+    veteran(w);
+    w.state = GameState::BossFight;
+    w.wave = 10;
+    spawnFormation(9, w.enemies);
+    for (Enemy& e : w.enemies) e.alive = false;
+    w.bosses.push_back({260, 80, 180, 110, 700, 2800, 3, true, 0.3f, 12});
+    Layout at;
+    playerShots(w, at, 100);
+    hostileShots(w, at, 300, 350);
+    return s;
+}
+
+}  // namespace
+
+std::vector<Scene> buildScenes() { return {title(), wave1(), wave9(), boss3()}; }
