@@ -170,6 +170,7 @@ TEST(RenderPixels, Sdl2DebugTextMatchesTheFontsGlyphsPixelForPixel) {
     renderFrame(list, w, 0, 0);
     const std::vector<DrawnText> texts = textsOf(list);
     ASSERT_EQ(texts.size(), 19u);
+    // Made before the window's renderer exists, so the two never share SDL 2's glyph cache.
     std::vector<std::vector<bool>> references;
     for (const DrawnText& t : texts) references.push_back(referenceGlyphs(t.text));
 
