@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdlib>  // mkdtemp as well
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/states.h"
@@ -144,7 +146,25 @@ TEST(UpdateFormation, AnEnemyPressedOnAWallFlipsEveryFrame) {
     }
 }
 
-TEST(UpdateFormation, BottomLineIsReachedAtExactly750) {
+// A landing saves the score to highscores.dat in the working directory, so these
+// tests run in a directory of their own and leave nothing behind.
+struct Landing : ::testing::Test {
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::path dir;
+
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorix-landing-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(before);
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+};
+
+TEST_F(Landing, BottomLineIsReachedAtExactly750) {
     World w;
     w.state = GameState::Playing;
     w.enemies = {enemyAt(300, 749.9f, 40, 0)};
@@ -156,7 +176,7 @@ TEST(UpdateFormation, BottomLineIsReachedAtExactly750) {
     EXPECT_EQ(w.state, GameState::GameOver);
 }
 
-TEST(UpdateFormation, SinkingOntoTheLineInThisFrameEndsTheGame) {
+TEST_F(Landing, SinkingOntoTheLineInThisFrameEndsTheGame) {
     World w;
     w.state = GameState::Playing;
     w.enemies = {enemyAt(300, 748, 40, 20)};
@@ -165,7 +185,7 @@ TEST(UpdateFormation, SinkingOntoTheLineInThisFrameEndsTheGame) {
 }
 
 // The first landing ends the pass: enemies before it moved, those after it did not.
-TEST(UpdateFormation, TheFirstLandingStopsThePass) {
+TEST_F(Landing, TheFirstLandingStopsThePass) {
     World w;
     w.state = GameState::Playing;
     w.enemies = {enemyAt(100, 100), enemyAt(200, 760), enemyAt(300, 770), enemyAt(400, 100)};
