@@ -26,6 +26,7 @@ TEST(Bomb, WipesEveryLivingEnemyAtTheComboOfTheMoment) {
     w.bullets = {enemyShotAt(100, 500), shotAt(200, 500)};
     w.bullets[0].active = false;  // already spent: still ends inactive
     w.bullets.push_back(enemyShotAt(300, 600));
+    w.bosses.push_back(bossWith(1800));  // left frozen by a continue: not the bomb's target here
 
     detonateBomb(w, pressB());
     EXPECT_EQ(w.score, 9000);
@@ -41,6 +42,7 @@ TEST(Bomb, WipesEveryLivingEnemyAtTheComboOfTheMoment) {
     EXPECT_FALSE(w.bullets[2].active);
     EXPECT_TRUE(w.particles.empty());
     EXPECT_TRUE(w.powerUps.empty());
+    EXPECT_FLOAT_EQ(w.bosses[0].hp, 1800);
 
     ASSERT_EQ(w.texts.size(), 10u);  // none for the enemy that was already dead
     for (int i = 0; i < 10; ++i) {

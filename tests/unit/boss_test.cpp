@@ -20,15 +20,16 @@ TEST(BossStages, ThresholdsAtSixtyAndThirtyPercentOnlyRise) {
         int stageBefore, stageAfter;
     };
     const Case cases[] = {
-        {1081, 1, 1}, {1080, 1, 1}, {1079.9f, 1, 2}, {540, 1, 2},  {539.9f, 1, 3},
-        {540, 2, 2},  {539.9f, 2, 3}, {1800, 2, 2},  {1800, 3, 3}, {-50, 3, 3},
+        {1081, 1, 1}, {1080, 1, 1},   {1079.9f, 1, 2}, {540, 1, 2},  {539.9f, 1, 3},
+        {540, 2, 2},  {539.9f, 2, 3}, {1800, 2, 2},    {1800, 3, 3}, {-50, 3, 3},
     };
     for (const Case& c : cases) {
         World w = playWorld(GameState::BossFight);
         w.bosses.push_back(bossWith(c.hp));
         w.bosses[0].stage = c.stageBefore;
         updateBoss(w, 0);
-        EXPECT_EQ(w.bosses[0].stage, c.stageAfter) << "hp " << c.hp << " from stage " << c.stageBefore;
+        EXPECT_EQ(w.bosses[0].stage, c.stageAfter)
+            << "hp " << c.hp << " from stage " << c.stageBefore;
     }
 }
 
@@ -71,7 +72,8 @@ TEST(BossRings, FirstRingTurnsWithAgeAndLeavesFromTheCentreBeforeTheSwing) {
         EXPECT_NEAR(b.vy, std::sin(angle) * 350, 1e-3) << i;
         EXPECT_FLOAT_EQ(b.x, 260 + 90);
         EXPECT_FLOAT_EQ(b.y, 80 + 55);
-        EXPECT_TRUE(b.w == 8 && b.h == 8 && b.damage == 1.2f && b.active && b.hostile && b.kind == 0);
+        EXPECT_TRUE(b.w == 8 && b.h == 8 && b.damage == 1.2f && b.active && b.hostile &&
+                    b.kind == 0);
     }
     EXPECT_FLOAT_EQ(w.bosses[0].x, std::sin(2.2f) * 190 + 350 - 90);
     EXPECT_FLOAT_EQ(w.bosses[0].y, 80);
@@ -83,8 +85,8 @@ TEST(BossFightBullets, BoundsAreKeptAndOnlyBeyondRetired) {
         bool active;
     };
     const Case cases[] = {
-        {-50, 400, true},  {-50.5f, 400, false}, {750, 400, true},  {750.5f, 400, false},
-        {300, -50, true},  {300, -50.5f, false}, {300, 950, true},  {300, 950.5f, false},
+        {-50, 400, true}, {-50.5f, 400, false}, {750, 400, true}, {750.5f, 400, false},
+        {300, -50, true}, {300, -50.5f, false}, {300, 950, true}, {300, 950.5f, false},
     };
     for (const Case& c : cases) {
         World w = playWorld(GameState::BossFight);

@@ -18,7 +18,8 @@ inline Enemy enemyAt(float x, float y, float hp = 1) {
 }
 
 // A ship or drone shot of the given class standing still at (x, y), sized as fired.
-inline Bullet shotAt(float x, float y, WeaponClass kind = WeaponClass::Spread, float damage = 1.8f) {
+inline Bullet shotAt(float x, float y, WeaponClass kind = WeaponClass::Spread,
+                     float damage = 1.8f) {
     struct Size {
         float w, h;
     };
@@ -31,7 +32,9 @@ inline Bullet shotAt(float x, float y, WeaponClass kind = WeaponClass::Spread, f
 inline Bullet enemyShotAt(float x, float y) { return {x, y, 6, 14, 0, 0, 1.2f, true, true, 0}; }
 
 // The wave-5 boss where it spawns, with the hit points a case needs.
-inline Boss bossWith(float hp, float maxHp = 1800) { return {260, 80, 180, 110, hp, maxHp, 1, true, 0, 0}; }
+inline Boss bossWith(float hp, float maxHp = 1800) {
+    return {260, 80, 180, 110, hp, maxHp, 1, true, 0, 0};
+}
 
 // The first seed from 1 on whose first draw passes the test.
 template <typename Pred>
