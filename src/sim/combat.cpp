@@ -55,7 +55,7 @@ void killEnemy(World& w, Enemy& e) {
     const int newCombo = std::min(w.combo + 1, kComboCap);
     dropPickup(w, e);
     const int award = kKillPoints * w.combo;
-    pushPopup(w, "+" + std::to_string(award), e.x, e.y, -40, 0.6f, {50, 255, 150});
+    pushPopup(w, Popup::Kill, "+" + std::to_string(award), e.x, e.y);
     w.score += award;
     w.combo = newCombo;
     w.comboTimer = kComboTime;
