@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/geometry.h"
 #include "sim/outcome.h"
 
 namespace {
@@ -20,8 +21,6 @@ RowKind rowKind(int row, int wave) {
     return {4, 3.0f};
 }
 
-constexpr float kFieldWidth = 700;
-constexpr float kWallMargin = 20;
 constexpr float kBottomLine = 750;  // an enemy whose top edge gets here has landed
 
 // Sway: up to 75 px/s either way around the drift, 2.5 rad/s, phase per enemy.

@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-namespace {
+#include "app/geometry.h"
 
-// The ship keeps this far from either edge of the 700-pixel play field.
-constexpr float kFieldWidth = 700;
-constexpr float kWallMargin = 20;
+namespace {
 
 // The drones circle a point 18 px above the ship's top on a 100 x 36 ellipse.
 constexpr float kOrbitRate = 3.5f;  // rad/s
