@@ -3,9 +3,9 @@
 #include <ctime>
 
 #include "app/frame.h"
+#include "app/geometry.h"
 #include "app/world.h"
 #include "platform/platform.h"
-#include "render/backdrop.h"
 #include "render/render.h"
 
 int main() {

@@ -52,9 +52,11 @@ struct Bullet {
     bool active;
     bool hostile;  // enemy and boss shots hurt the ship
     int kind;      // WeaponClass value of a main-gun shot, 0 otherwise
-    // Play seconds until a piercing shot may hit again, so its damage does not
-    // depend on the frame rate. Unused by other shots.
+    // A piercing shot may hit once per 1/60 s of its own flight, so its damage does
+    // not depend on the frame rate: seconds of flight since its last hit chance, and
+    // whether this frame holds one. Unused by other shots.
     float rehitTimer = 0;
+    bool rehitReady = false;
 };
 
 struct Enemy {

@@ -1,13 +1,11 @@
 // The three-layer parallax starfield behind everything, and the divider.
 #pragma once
 
+#include "app/geometry.h"
 #include "app/world.h"
 #include "render/drawlist.h"
 
 inline constexpr int kStarCount = 180;
-inline constexpr float kFieldWidth = 700;  // play field left of the divider
-inline constexpr float kWindowWidth = 950;
-inline constexpr float kWindowHeight = 900;
 
 // Appends the 180 stars (two rand() draws each, x first).
 void createStarfield(World& w);

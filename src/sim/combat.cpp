@@ -1,9 +1,137 @@
 #include "sim/combat.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "sim/effects.h"
+#include "sim/outcome.h"
+
+namespace {
+
+constexpr float kHomingReach = 500;    // enemies farther than this are ignored
+constexpr float kHomingSlide = 240;    // px/s sideways toward the target
+constexpr float kCullTop = -30;
+constexpr float kCullBottom = 930;
+constexpr float kRehitInterval = 1.0f / 60;  // a piercing shot's hit rate at 60 fps
+
+constexpr int kKillCredits = 50;
+constexpr int kKillPoints = 200;  // times the combo before the kill
+constexpr int kComboCap = 8;
+constexpr float kComboTime = 3.5f;
+
+bool isKind(const Bullet& b, WeaponClass kind) { return b.kind == static_cast<int>(kind); }
+
+// A homing shot slides sideways toward the nearest living enemy's corner within
+// reach; its climb never changes. Ties go to the first enemy in the list.
+void steerHoming(Bullet& b, const std::vector<Enemy>& enemies) {
+    float best = 9999;
+    float targetX = b.x;
+    for (const Enemy& e : enemies) {
+        if (!e.alive) continue;
+        const float d = std::hypot(e.x - b.x, e.y - b.y);
+        if (d < best) {
+            best = d;
+            targetX = e.x;
+        }
+    }
+    if (best < kHomingReach) b.vx = targetX > b.x ? kHomingSlide : -kHomingSlide;
+}
+
+// One kill in five leaves a pickup of a random kind where the enemy was.
+void dropPickup(World& w, const Enemy& e) {
+    if (std::rand() % 5 != 0) return;
+    const auto kind = static_cast<PowerUpKind>(std::rand() % 4);
+    w.powerUps.push_back({e.x + 0.5f * e.w - 10, e.y, 22, 22, 160, kind, true});
+}
+
+// Pays out a kill in its fixed order, so the draws come drop roll, kind roll, sparks.
+// The popup shows what the kill adds: the combo before this kill sets the award.
+void killEnemy(World& w, Enemy& e) {
+    e.alive = false;
+    w.player.credits += kKillCredits;
+    const int newCombo = std::min(w.combo + 1, kComboCap);
+    dropPickup(w, e);
+    const int award = kKillPoints * w.combo;
+    pushPopup(w, Popup::Kill, "+" + std::to_string(award), e.x, e.y);
+    w.score += award;
+    w.combo = newCombo;
+    w.comboTimer = kComboTime;
+    spawnSparks(w, Burst::Kill, e.x + 0.5f * e.w, e.y + 0.5f * e.h);
+}
+
+// A player shot against the living formation, in list order.
+void shootEnemies(World& w, Bullet& b) {
+    if (!mayHit(b)) return;
+    for (Enemy& e : w.enemies) {
+        if (!e.alive || !rectsOverlap(boxOf(b), boxOf(e))) continue;
+        spendShot(b);
+        e.hp -= b.damage;
+        if (e.hp <= 0) killEnemy(w, e);
+        if (!b.active) return;
+    }
+}
+
+}  // namespace
+
 bool rectsOverlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.w && a.x + a.w > b.x && a.y < b.y + b.h && a.y + a.h > b.y;
 }
 
-// Bullet motion and hits arrive with the combat work.
-void moveBullets(World&, float) {}
-void resolveHits(World&) {}
+void ageRehit(Bullet& b, float dt) {
+    // A chance goes to the frame whose end lies nearest to it, so the 16 and 17 ms
+    // frames of a 60 Hz display get one each; a frozen frame (dt 0) gets none.
+    b.rehitReady = false;
+    b.rehitTimer += dt;
+    while (b.rehitTimer >= kRehitInterval - 0.5f * dt) {
+        b.rehitTimer -= kRehitInterval;
+        b.rehitReady = true;
+    }
+}
+
+void spendShot(Bullet& b) {
+    if (isKind(b, WeaponClass::Piercing))
+        b.rehitReady = false;
+    else
+        b.active = false;
+}
+
+void hostileShot(World& w, Bullet& b, const ShipHitRules& rules) {
+    Player& p = w.player;
+    if (p.invulnTimer > 0 || !rectsOverlap(boxOf(b), boxOf(p))) return;
+    b.active = false;
+    w.shakeTimer = rules.shake;
+    w.hitStopTimer = 0.1f;
+    p.invulnTimer = 1.5f;
+    if (p.hasShield) {
+        p.hasShield = false;
+        return;
+    }
+    p.lives -= 1;
+    if (rules.resetsCombo) w.combo = 1;
+    if (p.lives <= 0) endGame(w);
+}
+
+void moveBullets(World& w, float dt) {
+    for (Bullet& b : w.bullets) {
+        if (!b.active) continue;
+        if (isKind(b, WeaponClass::Homing) && !b.hostile) steerHoming(b, w.enemies);
+        b.x += dt * b.vx;
+        b.y += dt * b.vy;
+        if (b.y < kCullTop || b.y > kCullBottom) b.active = false;
+        ageRehit(b, dt);
+    }
+}
+
+void resolveHits(World& w) {
+    for (Bullet& b : w.bullets) {
+        if (gameEnded(w)) return;  // the lost game's score is final
+        if (!b.active) continue;
+        if (b.hostile)
+            hostileShot(w, b, kFormationShipHit);
+        else
+            shootEnemies(w, b);
+    }
+}

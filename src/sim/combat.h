@@ -1,4 +1,6 @@
 // Bullet motion and hits in formation play: the ship's losses, kills and their payouts.
+// The pieces both play states share (the collision test, the ship being hit, the
+// piercing shot's hit clock) are declared here too; the boss fight uses them.
 #pragma once
 
 #include "app/world.h"
@@ -10,5 +12,39 @@ struct Rect {
 // The one collision test; rectangles that only touch do not overlap.
 bool rectsOverlap(const Rect& a, const Rect& b);
 
+// The box of anything placed by x, y, w, h.
+template <typename T>
+Rect boxOf(const T& t) {
+    return {t.x, t.y, t.w, t.h};
+}
+
+// Steers homing shots, moves every active bullet and retires those past the top or bottom.
 void moveBullets(World& w, float dt);
+
+// One pass over the bullets: hostile shots against the ship, the player's against
+// the formation. Stops at once when the ship's last life is lost.
 void resolveHits(World& w);
+
+// What a hostile shot that reaches the ship does; the two play states differ.
+struct ShipHitRules {
+    float shake;
+    bool resetsCombo;
+};
+inline constexpr ShipHitRules kFormationShipHit{0.4f, true};
+inline constexpr ShipHitRules kBossShipHit{0.5f, false};
+
+// A hostile shot over the ship while it is not invulnerable: stops the shot, starts
+// the feedback timers, takes the shield or a life; the last life ends the game.
+void hostileShot(World& w, Bullet& b, const ShipHitRules& rules);
+
+// Runs a shot's flight clock; a piercing shot gets a hit chance once per 1/60 s of it.
+void ageRehit(Bullet& b, float dt);
+
+// Whether a player shot may hit in this frame; only piercing shots wait for a chance.
+inline bool mayHit(const Bullet& b) {
+    return b.kind != static_cast<int>(WeaponClass::Piercing) || b.rehitReady;
+}
+
+// A player shot that hit: a piercing one spends this frame's chance and flies on,
+// any other stops at this target.
+void spendShot(Bullet& b);

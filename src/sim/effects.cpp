@@ -7,7 +7,7 @@
 
 namespace {
 
-// Single precision and a hair below pi/180, as the kill burst has always used.
+// Degrees to radians for the kill burst: single precision, a hair below pi/180.
 constexpr float kDegToRad = 0.017453279f;
 
 struct BurstRow {
@@ -20,6 +20,18 @@ struct BurstRow {
 constexpr BurstRow kBursts[] = {
     /* Kill    */ {18, 0.5f, 2.5f, {255, 120, 180}},
     /* BossHit */ {3, 0.3f, 2.0f, {255, 180, 50}},
+};
+
+struct PopupRow {
+    float vy;  // px/s, negative rises
+    float life;
+    Rgb colour;
+};
+
+constexpr PopupRow kPopups[] = {
+    /* Kill       */ {-40, 0.6f, {50, 255, 150}},
+    /* BombWipe   */ {-30, 0.8f, {255, 255, 0}},
+    /* BombOnBoss */ {-40, 0.8f, {255, 100, 255}},
 };
 
 // One spark's velocity from its two draws, r1 drawn first.
@@ -60,6 +72,11 @@ void spawnSparks(World& w, Burst burst, float x, float y) {
 
 void pushPopup(World& w, std::string text, float x, float y, float vy, float life, Rgb colour) {
     w.texts.push_back({std::move(text), x, y, vy, life, colour.r, colour.g, colour.b});
+}
+
+void pushPopup(World& w, Popup popup, std::string text, float x, float y) {
+    const PopupRow& row = kPopups[static_cast<int>(popup)];
+    pushPopup(w, std::move(text), x, y, row.vy, row.life, row.colour);
 }
 
 void updateEffects(World& w, float dt) {

@@ -20,6 +20,12 @@ void spawnSparks(World& w, Burst burst, float x, float y);
 
 void pushPopup(World& w, std::string text, float x, float y, float vy, float life, Rgb colour);
 
+// The game's three popups; their rise, life and colour are in effects.cpp.
+enum class Popup { Kill, BombWipe, BombOnBoss };
+
+// Appends one popup of that kind with the given text at (x, y).
+void pushPopup(World& w, Popup popup, std::string text, float x, float y);
+
 // Moves and ages every spark and popup.
 void updateEffects(World& w, float dt);
 

@@ -1,7 +1,11 @@
 #include "sim/formation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+
+#include "app/geometry.h"
+#include "sim/outcome.h"
 
 namespace {
 
@@ -15,6 +19,47 @@ RowKind rowKind(int row, int wave) {
     if (row == 0) return wave >= 3 ? RowKind{3, 2.5f} : RowKind{1, 1.0f};
     if (row == 1) return {2, 1.2f};
     return {4, 3.0f};
+}
+
+constexpr float kBottomLine = 750;  // an enemy whose top edge gets here has landed
+
+// Sway: up to 75 px/s either way around the drift, 2.5 rad/s, phase per enemy.
+constexpr float kSwaySpeed = 75;
+constexpr float kSwayRate = 2.5f;
+
+// Enemy fire: 60 * dt chances in 750 per frame, i.e. one in 750 per frame at 60 fps
+// and 0.08 shots per second per enemy at any rate. The draw's remainder by 750000 is
+// compared with 60000 * dt, rounded to a whole count of remainders: a dt of whole
+// milliseconds (or 1/60 s) then gets exactly its share instead of one remainder too
+// many from float noise. With RAND_MAX = 2^31 - 1 the remainders below 233648 come
+// up 2864 times in 2^31 and the rest 2863 times; every threshold of play (at most
+// 6000, at the 0.1 s frame cap) lies in the first group, so each shot is about
+// 0.024 % likelier than exact, which nobody can see.
+constexpr int kFireModulus = 750000;
+constexpr double kFireShare = 60000;  // remainders per second of play
+static_assert(RAND_MAX / 1000 >= kFireModulus, "draws must be far wider than the fire modulus");
+
+// Moves one enemy by its drift plus sway and sinks it, then puts it back on a wall
+// it crossed, reversing its drift; the right wall sees x as the left one left it.
+void moveEnemy(Enemy& e, float dt) {
+    e.swayTime += dt;
+    e.x += dt * (e.vx + kSwaySpeed * std::sin(kSwayRate * e.swayTime + e.swayPhase));
+    e.y += dt * e.vy;
+    if (e.x < kWallMargin) {
+        e.x = kWallMargin;
+        e.vx = -e.vx;
+    }
+    const float rightLimit = kFieldWidth - e.w - kWallMargin;
+    if (e.x > rightLimit) {
+        e.x = rightLimit;
+        e.vx = -e.vx;
+    }
+}
+
+// The hostile shot an enemy drops, centred under its bottom edge.
+Bullet enemyShot(const Enemy& e) {
+    return Bullet{e.x + 0.5f * e.w - 3, e.y + e.h, 6, 14, 0, 400, 1.2f, true, true,
+                  static_cast<int>(WeaponClass::Spread)};
 }
 
 }  // namespace
@@ -44,8 +89,46 @@ void spawnFormation(int wave, std::vector<Enemy>& enemies) {
     }
 }
 
-// The rest of the formation rules arrive with the ship-and-waves work.
-void updateFormation(World&, float) {}
-void enemyFire(World&, float) {}
-void checkWaveClear(World&) {}
-void spawnBoss(World&, int) {}
+// Moves the living formation; the first enemy to land ends the game and the pass,
+// so the score is saved once and nothing moves after the loss.
+void updateFormation(World& w, float dt) {
+    for (Enemy& e : w.enemies) {
+        if (!e.alive) continue;
+        moveEnemy(e, dt);
+        if (e.y >= kBottomLine) {
+            endGame(w);
+            return;
+        }
+    }
+}
+
+// Exactly one draw per living enemy, in list order, whether it fires or not, so the
+// sequence of draws does not depend on dt; no time passing means no shots.
+void enemyFire(World& w, float dt) {
+    const long threshold = std::lround(kFireShare * static_cast<double>(dt));
+    for (const Enemy& e : w.enemies) {
+        if (!e.alive) continue;
+        if (std::rand() % kFireModulus < threshold) w.bullets.push_back(enemyShot(e));
+    }
+}
+
+// A wiped formation brings the next wave at once; every fifth wave is the boss,
+// fought over the dead formation, which stays listed until the next one.
+void checkWaveClear(World& w) {
+    const bool anyAlive =
+        std::any_of(w.enemies.begin(), w.enemies.end(), [](const Enemy& e) { return e.alive; });
+    if (anyAlive) return;
+    ++w.wave;
+    if (w.wave % 5 == 0) {
+        w.state = GameState::BossFight;
+        spawnBoss(w, w.wave);
+    } else {
+        spawnFormation(w.wave, w.enemies);
+    }
+}
+
+// The boss enters mid-field near the top, toughening by 200 hp a wave.
+void spawnBoss(World& w, int wave) {
+    const float hp = static_cast<float>(wave) * 200 + 800;
+    w.bosses.push_back(Boss{260, 80, 180, 110, hp, hp, 1, true, 0, 0});
+}

@@ -1,4 +1,37 @@
 #include "sim/powerups.h"
 
-// Pickups arrive with the combat work.
-void updatePowerUps(World&, float) {}
+#include <algorithm>
+
+#include "sim/combat.h"
+
+namespace {
+
+constexpr float kFallenOut = 900;   // the window's bottom edge
+constexpr int kPickupPoints = 350;  // paid for every pickup, even one that changes nothing
+constexpr int kPowerCap = 3;
+constexpr std::size_t kDroneCap = 4;
+
+void boostPower(Player& p) { p.powerLevel = std::min(p.powerLevel + 1, kPowerCap); }
+void chargeShield(Player& p) { p.hasShield = true; }
+void addBomb(Player& p) { p.bombs += 1; }
+// A new drone joins at angle 0; the orbit places it from the next frame on.
+void addDrone(Player& p) {
+    if (p.drones.size() < kDroneCap) p.drones.push_back({0, 0, 0});
+}
+
+// What each kind gives, indexed by PowerUpKind.
+constexpr void (*kEffects[])(Player&) = {boostPower, chargeShield, addBomb, addDrone};
+
+}  // namespace
+
+void updatePowerUps(World& w, float dt) {
+    for (PowerUp& p : w.powerUps) {
+        if (!p.active) continue;
+        p.y += dt * p.vy;
+        if (p.y > kFallenOut) p.active = false;
+        if (!rectsOverlap(boxOf(p), boxOf(w.player))) continue;
+        p.active = false;
+        kEffects[static_cast<int>(p.kind)](w.player);
+        w.score += kPickupPoints;
+    }
+}

@@ -1,5 +1,44 @@
 #include "sim/ship.h"
 
-// Steering and the orbit arrive with the ship-and-waves work.
-void moveShip(World&, const Input&, float) {}
-void updateDrones(Player&, float) {}
+#include <cmath>
+
+#include "app/geometry.h"
+
+namespace {
+
+// The drones circle a point 18 px above the ship's top on a 100 x 36 ellipse.
+constexpr float kOrbitRate = 3.5f;  // rad/s
+constexpr float kOrbitHalfWidth = 50;
+constexpr float kOrbitHalfHeight = 18;
+
+// Each thruster level adds 60 px/s on top of the base speed, which the shop raises too.
+float effectiveSpeed(const Player& p) {
+    return static_cast<float>(p.thrusterLevel - 1) * 60 + p.speed;
+}
+
+}  // namespace
+
+// Left and right are applied one after the other, so both held cancel out; the
+// single clamp afterwards keeps even a long frame inside the field.
+void moveShip(World& w, const Input& in, float dt) {
+    Player& p = w.player;
+    if (p.invulnTimer > 0) p.invulnTimer -= dt;
+    const float speed = effectiveSpeed(p);
+    if (in.held(Key::A) || in.held(Key::Left)) p.x -= speed * dt;
+    if (in.held(Key::D) || in.held(Key::Right)) p.x += speed * dt;
+    const float rightLimit = kFieldWidth - p.w - kWallMargin;
+    if (p.x > rightLimit) {
+        p.x = rightLimit;
+    } else if (p.x < kWallMargin) {
+        p.x = kWallMargin;
+    }
+}
+
+// The offsets come from the angle alone, so drones sharing an angle share a spot.
+void updateDrones(Player& p, float dt) {
+    for (Drone& d : p.drones) {
+        d.angle += dt * kOrbitRate;
+        d.offsetX = std::cos(d.angle) * kOrbitHalfWidth;
+        d.offsetY = std::sin(d.angle) * kOrbitHalfHeight - kOrbitHalfHeight;
+    }
+}

@@ -1,0 +1,135 @@
+#include "render/screens.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <span>
+
+#include "store/highscores.h"
+
+namespace {
+
+constexpr Colour kWhite{255, 255, 255, 255};
+
+struct Line {
+    float x, y;
+    const char* text;
+};
+
+// A heading in its own colour; the white that follows serves every line after it.
+void drawHeading(DrawList& out, Colour c, const Line& heading) {
+    out.setColour(c);
+    out.text(heading.x, heading.y, heading.text);
+}
+
+void drawLines(DrawList& out, std::span<const Line> lines) {
+    for (const Line& l : lines) out.text(l.x, l.y, l.text);
+}
+
+// One line with a value, formatted in full first: widths pad and never cut digits.
+[[gnu::format(printf, 4, 5)]] void drawFormatted(DrawList& out, float x, float y, const char* format, ...) {
+    char line[96];  // the longest line with a 20-digit value still fits
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    out.text(x, y, line);
+}
+
+// A menu screen: its heading in its own colour, then white lines, the first of
+// them showing the player's credits where the screen has one.
+struct MenuScreen {
+    Colour headingColour;
+    Line heading;
+    const Line* credits;  // text is a format taking the credits, or no such line
+    std::span<const Line> lines;
+};
+
+constexpr Line kTitleLines[] = {
+    {240, 410, "PRESS ENTER TO START"},
+    {250, 460, "PRESS H FOR HIGHSCORES"},
+    {260, 510, "MOVE: A / D | FIRE: SPACE"},
+    {270, 550, "BOMB: B"},
+};
+
+// The offers only; buying them is the shop's own work.
+constexpr Line kArmoryCredits{220, 310, "CREDITS AVAILABLE: %05d CR"};
+constexpr Line kArmoryLines[] = {
+    {190, 380, "[1] UPGRADE WEAPON LVL (300 CR)"},
+    {190, 430, "[2] HYPER-THRUSTERS (+SPD) (200 CR)"},
+    {190, 480, "[3] ENERGY CAPACITOR (-CD) (250 CR)"},
+    {190, 530, "[4] REPAIR / EXTRA LIFE   (400 CR)"},
+    {190, 580, "[5] SWITCH WEAPON CLASS  (350 CR)"},
+    {210, 650, "PRESS SPACE TO SKIP SHOP"},
+};
+
+constexpr Line kGameOverCredits{220, 430, "SAVED CREDITS: %05d CR"};
+constexpr Line kGameOverLines[] = {
+    {210, 480, "[C] CONTINUE / REVIVE (500 CR)"},
+    {240, 530, "PRESS R TO RESTART MENU"},
+};
+
+constexpr MenuScreen kTitle{{0, 255, 200, 255}, {240, 300, "ZORVAK: MASTER RELEASE"}, nullptr, kTitleLines};
+constexpr MenuScreen kArmory{
+    {100, 255, 200, 255}, {260, 260, "--- INTERMISSION ARMORY ---"}, &kArmoryCredits, kArmoryLines};
+constexpr MenuScreen kGameOver{{255, 50, 50, 255}, {300, 380, "GAME OVER"}, &kGameOverCredits, kGameOverLines};
+
+// Heading, one change to white, then the credits line (if any) and the fixed lines.
+void drawMenu(DrawList& out, const MenuScreen& screen, int credits) {
+    drawHeading(out, screen.headingColour, screen.heading);
+    out.setColour(kWhite);
+    if (screen.credits) drawFormatted(out, screen.credits->x, screen.credits->y, screen.credits->text, credits);
+    drawLines(out, screen.lines);
+}
+
+// Unknown classes show as the first one.
+const char* weaponClassName(WeaponClass c) {
+    constexpr const char* kNames[] = {"SPREAD", "LASER", "HOMING", "PIERCING"};
+    const int i = static_cast<int>(c);
+    return i >= 0 && i < 4 ? kNames[i] : kNames[0];
+}
+
+constexpr float kPanelX = 725;  // ten-character labels put every value at x = 805
+
+}  // namespace
+
+void drawScreen(DrawList& out, const World& w) {
+    switch (w.state) {
+        case GameState::Title: drawMenu(out, kTitle, w.player.credits); break;
+        case GameState::HighScores: drawHighScores(out, loadHighScores()); break;
+        case GameState::Armory: drawMenu(out, kArmory, w.player.credits); break;
+        case GameState::GameOver: drawMenu(out, kGameOver, w.player.credits); break;
+        case GameState::Playing:
+        case GameState::BossFight: break;
+    }
+}
+
+void drawHighScores(DrawList& out, const std::vector<int>& scores) {
+    drawHeading(out, {255, 220, 50, 255}, {290, 250, "HIGH SCORES"});
+    // No cap: a sixth entry lands on the return line, as long tables always have.
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        drawFormatted(out, 300, 320.0f + 40.0f * static_cast<float>(i), "%06d", scores[i]);
+    }
+    out.setColour(kWhite);
+    out.text(250, 560, "PRESS R TO RETURN");
+}
+
+void drawStatusPanel(DrawList& out, const World& w) {
+    const Player& p = w.player;
+    drawHeading(out, {200, 220, 255, 255}, {kPanelX, 40, "--- PILOT STATUS ---"});
+    out.setColour(kWhite);
+    drawFormatted(out, kPanelX, 90, "SCORE:    %06d", w.score);
+    drawFormatted(out, kPanelX, 125, "CREDITS:  %05d CR", p.credits);
+    drawFormatted(out, kPanelX, 160, "COMBO:    %dx", w.combo);
+    drawFormatted(out, kPanelX, 195, "LIVES:    %d", p.lives);
+    drawFormatted(out, kPanelX, 230, "BOMBS:    %d", p.bombs);
+    drawFormatted(out, kPanelX, 265, "WAVE:     %d (INF)", w.wave);
+    drawHeading(out, {100, 255, 200, 255}, {kPanelX, 330, "--- WEAPON RIG ---"});
+    out.setColour(kWhite);
+    drawFormatted(out, kPanelX, 375, "CLASS:    %s", weaponClassName(p.weaponClass));
+    drawFormatted(out, kPanelX, 410, "POWER LVL:%d/3", p.powerLevel);
+    drawHeading(out, {255, 180, 100, 255}, {kPanelX, 475, "--- SHIP MODULES ---"});
+    out.setColour(kWhite);
+    drawFormatted(out, kPanelX, 520, "THRUSTERS:LV %d", p.thrusterLevel);
+    drawFormatted(out, kPanelX, 555, "CAPACITOR:LV %d", p.capacitorLevel);
+    drawFormatted(out, kPanelX, 590, "DRONES:   %zu/4", p.drones.size());
+}

@@ -1,0 +1,140 @@
+#include "render/world_draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr Colour kPickupColour{40, 255, 140, 255};
+constexpr Colour kHostileShotColour{255, 60, 90, 255};
+constexpr Colour kShipShotColour{255, 240, 60, 255};  // the ship's and the drones' alike
+constexpr Colour kBossColour{220, 40, 250, 255};
+constexpr Colour kBossBarBackColour{80, 80, 80, 255};
+constexpr Colour kDroneColour{100, 200, 255, 255};
+constexpr FRect kBossBar{50, 30, 600, 16};  // fixed to the screen, full width at full health
+constexpr float kDroneSize = 8;
+
+// Enemy colour by type; any type but 2, 3 and 4 looks like type 1.
+Colour enemyColour(int type) {
+    constexpr Colour kByType[] = {{50, 210, 255, 255}, {255, 255, 50, 255}, {255, 100, 50, 255}, {200, 50, 255, 255}};
+    if (type < 1 || type > 4) return kByType[0];
+    return kByType[type - 1];
+}
+
+enum class PartKind { Halo, Flame, Solid };
+
+// One part of the ship. Its rectangle follows the ship's (X, Y, W, H):
+// (X + kx·W + dx, Y + ky·H + dy, kw·W + dw, kh·H + dh), so the right-hand parts keep
+// their distance from the right edge and the flames hang below the bottom one.
+struct ShipPart {
+    PartKind kind;
+    Colour colour;  // a flame's alpha is replaced by the flicker
+    float kx, dx, ky, dy, kw, dw, kh, dh;
+};
+
+constexpr ShipPart kShipParts[] = {
+    //                                     kx   dx  ky  dy  kw  dw  kh  dh
+    {PartKind::Halo, {40, 190, 255, 140},   0,  -8,  0, -8,  1, 16,  1, 16},  // shield halo
+    {PartKind::Flame, {255, 140, 40, 255},  0,  10,  1,  0,  0,  6,  0, 10},  // left flame
+    {PartKind::Flame, {255, 140, 40, 255},  1, -16,  1,  0,  0,  6,  0, 10},  // right flame
+    {PartKind::Solid, {70, 130, 180, 255},  0,   0,  0, 14,  0, 14,  0, 18},  // left wing
+    {PartKind::Solid, {70, 130, 180, 255},  1, -14,  0, 14,  0, 14,  0, 18},  // right wing
+    {PartKind::Solid, {0, 220, 255, 255},   0,  18,  0,  4,  0, 12,  1, -4},  // body
+    {PartKind::Solid, {220, 240, 255, 255}, 0,  20,  0, 10,  0,  8,  0, 12},  // cockpit
+    {PartKind::Solid, {255, 255, 100, 255}, 0,   6,  0,  6,  0,  3,  0, 10},  // left gun tip
+    {PartKind::Solid, {255, 255, 100, 255}, 1,  -9,  0,  6,  0,  3,  0, 10},  // right gun tip
+};
+
+// Every rectangle gets its own colour change, as the replay is one call per command.
+void fill(DrawList& out, Colour c, FRect r) {
+    out.setColour(c);
+    out.fillRect(r.x, r.y, r.w, r.h);
+}
+
+void fillShaken(DrawList& out, Colour c, FRect r, float shakeX, float shakeY) {
+    fill(out, c, {r.x + shakeX, r.y + shakeY, r.w, r.h});
+}
+
+// The share of life left as alpha, truncated. Kept in 0..255 so a spark aged past
+// its end before a sweep cannot wrap round to bright.
+std::uint8_t sparkAlpha(const Particle& p) {
+    const float a = std::clamp(p.life / p.maxLife * 255.0f, 0.0f, 255.0f);
+    return static_cast<std::uint8_t>(a);
+}
+
+// Both flames flicker together between 105 and 255.
+std::uint8_t flameAlpha(float flamePhase) {
+    return static_cast<std::uint8_t>(static_cast<int>(std::sin(flamePhase) * 75.0f + 180.0f));
+}
+
+// While invulnerable the ship hides in every odd twentieth of a second of its timer.
+bool shipShown(float invulnTimer) {
+    return invulnTimer <= 0 || static_cast<int>(invulnTimer * 20.0f) % 2 == 0;
+}
+
+FRect partRect(const ShipPart& part, const Player& p) {
+    return {p.x + part.kx * p.w + part.dx, p.y + part.ky * p.h + part.dy, part.kw * p.w + part.dw,
+            part.kh * p.h + part.dh};
+}
+
+// The body shakes with the field; the bar stays put and its fill is not clamped, so a
+// boss at zero or negative health shows an empty or negative-width fill.
+void drawBoss(DrawList& out, const Boss& b, float shakeX, float shakeY) {
+    fillShaken(out, kBossColour, {b.x, b.y, b.w, b.h}, shakeX, shakeY);
+    fill(out, kBossBarBackColour, kBossBar);
+    fill(out, kBossColour, {kBossBar.x, kBossBar.y, b.hp / b.maxHp * kBossBar.w, kBossBar.h});
+}
+
+// Each drone's square is centred on the ship's centre line plus its offset.
+void drawDrones(DrawList& out, const Player& p, float shakeX, float shakeY) {
+    for (const Drone& d : p.drones) {
+        const FRect r{p.x + p.w * 0.5f + d.offsetX - kDroneSize * 0.5f, p.y + d.offsetY, kDroneSize, kDroneSize};
+        fillShaken(out, kDroneColour, r, shakeX, shakeY);
+    }
+}
+
+// Popups keep full strength until they are swept.
+void drawPopups(DrawList& out, const std::vector<FloatingText>& texts, float shakeX, float shakeY) {
+    for (const FloatingText& t : texts) {
+        out.setColour(t.r, t.g, t.b);
+        out.text(t.x + shakeX, t.y + shakeY, t.text);
+    }
+}
+
+}  // namespace
+
+void drawParticles(DrawList& out, const World& w, float shakeX, float shakeY) {
+    for (const Particle& p : w.particles) {
+        fillShaken(out, {p.r, p.g, p.b, sparkAlpha(p)}, {p.x, p.y, p.size, p.size}, shakeX, shakeY);
+    }
+}
+
+void drawWorld(DrawList& out, const World& w, float shakeX, float shakeY) {
+    // Spent bullets and pickups still listed are drawn; the sweep decides what is gone.
+    for (const PowerUp& p : w.powerUps) fillShaken(out, kPickupColour, {p.x, p.y, p.w, p.h}, shakeX, shakeY);
+    for (const Bullet& b : w.bullets) {
+        fillShaken(out, b.hostile ? kHostileShotColour : kShipShotColour, {b.x, b.y, b.w, b.h}, shakeX, shakeY);
+    }
+    for (const Enemy& e : w.enemies) {
+        if (e.alive) fillShaken(out, enemyColour(e.type), {e.x, e.y, e.w, e.h}, shakeX, shakeY);
+    }
+    for (const Boss& b : w.bosses) {
+        if (b.alive) drawBoss(out, b, shakeX, shakeY);
+    }
+    drawDrones(out, w.player, shakeX, shakeY);
+    drawShip(out, w, shakeX, shakeY);
+    drawPopups(out, w.texts, shakeX, shakeY);
+}
+
+void drawShip(DrawList& out, const World& w, float shakeX, float shakeY) {
+    const Player& p = w.player;
+    if (!shipShown(p.invulnTimer)) return;  // the halo blinks with the ship
+    const std::uint8_t flame = flameAlpha(w.flamePhase);
+    for (const ShipPart& part : kShipParts) {
+        if (part.kind == PartKind::Halo && !p.hasShield) continue;
+        Colour c = part.colour;
+        if (part.kind == PartKind::Flame) c.a = flame;
+        fillShaken(out, c, partRect(part, p), shakeX, shakeY);
+    }
+}

@@ -1,0 +1,15 @@
+// The play field of the two play states, and the sparks every state shows.
+#pragma once
+
+#include "app/world.h"
+#include "render/drawlist.h"
+
+// Sparks in list order, each faded by the share of its life it has left.
+void drawParticles(DrawList& out, const World& w, float shakeX, float shakeY);
+
+// Pickups, bullets, enemies, the boss and its bar, drones, the ship and popups, in
+// that order so that each covers the ones before it.
+void drawWorld(DrawList& out, const World& w, float shakeX, float shakeY);
+
+// The ship's parts, or nothing at all in a hidden frame of its invulnerability blink.
+void drawShip(DrawList& out, const World& w, float shakeX, float shakeY);

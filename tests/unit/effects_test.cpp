@@ -1,0 +1,177 @@
+// Spark bursts, popups, ageing and the end-of-frame sweep.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "app/world.h"
+#include "sim/effects.h"
+
+namespace {
+
+Bullet bulletTagged(float tag, bool active) {
+    return Bullet{tag, 0, 4, 12, 0, -950, 1.5f, active, false, 0};
+}
+PowerUp pickupTagged(float tag, bool active) {
+    return PowerUp{tag, 0, 20, 20, 100, PowerUpKind::PowerBoost, active};
+}
+Particle sparkTagged(float tag, float life) { return Particle{tag, 0, 0, 0, life, 0.5f, 2.5f, 1, 2, 3}; }
+FloatingText popupTagged(float tag, float life) { return FloatingText{"+200", tag, 0, -40, life, 1, 2, 3}; }
+
+template <typename T>
+std::vector<float> tags(const std::vector<T>& list) {
+    std::vector<float> out;
+    for (const T& item : list) out.push_back(item.x);
+    return out;
+}
+
+TEST(SweepDead, RemovesTheDeadAndKeepsTheSurvivorsInOrder) {
+    World w;
+    w.bullets = {bulletTagged(0, true), bulletTagged(1, false), bulletTagged(2, true),
+                 bulletTagged(3, false), bulletTagged(4, true)};
+    w.powerUps = {pickupTagged(0, false), pickupTagged(1, true), pickupTagged(2, true)};
+    w.particles = {sparkTagged(0, 0.1f), sparkTagged(1, 0), sparkTagged(2, -0.01f),
+                   sparkTagged(3, 0.0001f)};
+    w.texts = {popupTagged(0, -1), popupTagged(1, 0.5f), popupTagged(2, 0), popupTagged(3, 0.2f)};
+    w.enemies = {Enemy{0, 0, 36, 26, 0, 1, false, 0, 40, 20, 0}};
+    sweepDead(w);
+    EXPECT_EQ(tags(w.bullets), (std::vector<float>{0, 2, 4}));
+    EXPECT_EQ(tags(w.powerUps), (std::vector<float>{1, 2}));
+    EXPECT_EQ(tags(w.particles), (std::vector<float>{0, 3}));  // life 0 counts as spent
+    EXPECT_EQ(tags(w.texts), (std::vector<float>{1, 3}));
+    EXPECT_EQ(w.enemies.size(), 1u);  // the formation is never swept
+}
+
+TEST(UpdateEffects, MovesAndAgesSparksAndPopups) {
+    World w;
+    w.particles = {Particle{10, 20, 100, -50, 0.5f, 0.5f, 2.5f, 1, 2, 3}};
+    w.texts = {FloatingText{"+200", 30, 40, -40, 0.6f, 1, 2, 3}};
+    updateEffects(w, 0.1f);
+    const Particle& p = w.particles[0];
+    EXPECT_FLOAT_EQ(p.x, 20);
+    EXPECT_FLOAT_EQ(p.y, 15);
+    EXPECT_FLOAT_EQ(p.life, 0.4f);
+    EXPECT_FLOAT_EQ(p.maxLife, 0.5f);
+    EXPECT_FLOAT_EQ(p.vx, 100);  // no drag, no gravity
+    EXPECT_FLOAT_EQ(p.vy, -50);
+    const FloatingText& t = w.texts[0];
+    EXPECT_FLOAT_EQ(t.x, 30);  // popups only rise
+    EXPECT_FLOAT_EQ(t.y, 36);
+    EXPECT_FLOAT_EQ(t.life, 0.5f);
+}
+
+// A spark whose life runs out exactly this frame is gone before it is drawn.
+TEST(UpdateEffects, ASparkReachingZeroIsSweptTheSameFrame) {
+    World w;
+    w.particles = {sparkTagged(0, 0.25f), sparkTagged(1, 0.5f)};
+    w.texts = {popupTagged(0, 0.25f)};
+    updateEffects(w, 0.25f);
+    EXPECT_EQ(w.particles[0].life, 0);
+    sweepDead(w);
+    EXPECT_EQ(tags(w.particles), (std::vector<float>{1}));
+    EXPECT_TRUE(w.texts.empty());
+}
+
+TEST(UpdateEffects, NothingMovesOrAgesAtDtZero) {
+    World w;
+    w.particles = {Particle{10, 20, 100, -50, 0.5f, 0.5f, 2.5f, 1, 2, 3}};
+    w.texts = {FloatingText{"+200", 30, 40, -40, 0.6f, 1, 2, 3}};
+    updateEffects(w, 0);
+    sweepDead(w);
+    ASSERT_EQ(w.particles.size(), 1u);
+    EXPECT_EQ(w.particles[0].x, 10);
+    EXPECT_EQ(w.particles[0].y, 20);
+    EXPECT_EQ(w.particles[0].life, 0.5f);
+    ASSERT_EQ(w.texts.size(), 1u);
+    EXPECT_EQ(w.texts[0].y, 40);
+    EXPECT_EQ(w.texts[0].life, 0.6f);
+}
+
+// 18 radial sparks; each spark's angle draw comes before its speed draw, and the
+// angle uses the single-precision 0.017453279, not the exact pi/180.
+TEST(SpawnSparks, KillBurstDrawsAngleThenSpeedPerSpark) {
+    World w;
+    w.particles = {sparkTagged(-1, 0.2f)};  // appended after what is there
+    std::srand(4242);
+    spawnSparks(w, Burst::Kill, 118, 63);
+    const int next = std::rand();
+    ASSERT_EQ(w.particles.size(), 19u);
+
+    std::srand(4242);
+    for (size_t i = 1; i < w.particles.size(); ++i) {
+        const Particle& p = w.particles[i];
+        const int r1 = std::rand();
+        const int r2 = std::rand();
+        const float angle = static_cast<float>(r1 % 360) * 0.017453279f;
+        const float speed = static_cast<float>(r2 % 150 + 70);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p.vx, std::cos(angle) * speed);
+        EXPECT_EQ(p.vy, std::sin(angle) * speed);
+        EXPECT_EQ(p.x, 118);
+        EXPECT_EQ(p.y, 63);
+        EXPECT_EQ(p.life, 0.5f);
+        EXPECT_EQ(p.maxLife, 0.5f);
+        EXPECT_EQ(p.size, 2.5f);
+        EXPECT_EQ(p.r, 255);
+        EXPECT_EQ(p.g, 120);
+        EXPECT_EQ(p.b, 180);
+        const float v = std::hypot(p.vx, p.vy);
+        EXPECT_TRUE(v > 69.9f && v < 219.1f) << v;
+    }
+    EXPECT_EQ(std::rand(), next);  // 36 draws, no more
+}
+
+TEST(SpawnSparks, BossHitBurstDrawsBothComponentsPerSpark) {
+    World w;
+    std::srand(99);
+    spawnSparks(w, Burst::BossHit, 340, 120);
+    const int next = std::rand();
+    ASSERT_EQ(w.particles.size(), 3u);
+    std::srand(99);
+    for (const Particle& p : w.particles) {
+        const int r1 = std::rand();
+        const int r2 = std::rand();
+        EXPECT_EQ(p.vx, static_cast<float>(r1 % 100 - 50));
+        EXPECT_EQ(p.vy, static_cast<float>(r2 % 100 - 50));
+        EXPECT_EQ(p.x, 340);
+        EXPECT_EQ(p.y, 120);
+        EXPECT_EQ(p.life, 0.3f);
+        EXPECT_EQ(p.maxLife, 0.3f);
+        EXPECT_EQ(p.size, 2.0f);
+        EXPECT_EQ(p.r, 255);
+        EXPECT_EQ(p.g, 180);
+        EXPECT_EQ(p.b, 50);
+    }
+    EXPECT_EQ(std::rand(), next);
+}
+
+TEST(PushPopup, EachKindRisesLivesAndColoursAsTabled) {
+    const struct {
+        Popup kind;
+        const char* text;
+        float vy, life;
+        unsigned char r, g, b;
+    } cases[] = {
+        {Popup::Kill, "+400", -40, 0.6f, 50, 255, 150},
+        {Popup::BombWipe, "BOMB WIPED!", -30, 0.8f, 255, 255, 0},
+        {Popup::BombOnBoss, "ULTIMATE BOMB -300", -40, 0.8f, 255, 100, 255},
+    };
+    World w;
+    w.texts = {popupTagged(-1, 0.1f)};
+    for (const auto& c : cases) pushPopup(w, c.kind, c.text, 12.5f, 34);
+    ASSERT_EQ(w.texts.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        const FloatingText& t = w.texts[i + 1];
+        EXPECT_EQ(t.text, cases[i].text);
+        EXPECT_EQ(t.x, 12.5f);
+        EXPECT_EQ(t.y, 34);
+        EXPECT_EQ(t.vy, cases[i].vy);
+        EXPECT_EQ(t.life, cases[i].life);
+        EXPECT_EQ(t.r, cases[i].r);
+        EXPECT_EQ(t.g, cases[i].g);
+        EXPECT_EQ(t.b, cases[i].b);
+    }
+}
+
+}  // namespace

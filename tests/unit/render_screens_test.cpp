@@ -1,0 +1,230 @@
+// The menu screens and the status panel as draw lists: exact texts, places, colour
+// changes, value formatting and the high-score table read in every frame.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/world.h"
+#include "render/screens.h"
+#include "render_test_support.h"
+#include "store/highscores.h"
+
+namespace {
+
+const Cmd kWhite = setColourCmd(255, 255, 255);
+
+std::vector<Cmd> screenOf(const World& w) {
+    DrawList list;
+    drawScreen(list, w);
+    return commandsOf(list);
+}
+
+std::vector<Cmd> panelOf(const World& w) {
+    DrawList list;
+    drawStatusPanel(list, w);
+    return commandsOf(list);
+}
+
+std::vector<std::string> textsOf(const std::vector<Cmd>& cmds) {
+    std::vector<std::string> out;
+    for (const Cmd& c : cmds) {
+        if (c.op == DrawOp::Text) out.push_back(c.text);
+    }
+    return out;
+}
+
+World inState(GameState s) {
+    World w;
+    w.state = s;
+    return w;
+}
+
+TEST(Screens, TitleHeadingThenWhiteOnceForTheFourLines) {
+    EXPECT_EQ(screenOf(inState(GameState::Title)), (std::vector<Cmd>{
+                                                        setColourCmd(0, 255, 200),
+                                                        textCmd(240, 300, "ZORVAK: MASTER RELEASE"),
+                                                        kWhite,
+                                                        textCmd(240, 410, "PRESS ENTER TO START"),
+                                                        textCmd(250, 460, "PRESS H FOR HIGHSCORES"),
+                                                        textCmd(260, 510, "MOVE: A / D | FIRE: SPACE"),
+                                                        textCmd(270, 550, "BOMB: B"),
+                                                    }));
+}
+
+TEST(Screens, ArmoryShowsCreditsAndTheFiveOffers) {
+    World w = inState(GameState::Armory);
+    w.player.credits = 1234;
+    EXPECT_EQ(screenOf(w), (std::vector<Cmd>{
+                               setColourCmd(100, 255, 200),
+                               textCmd(260, 260, "--- INTERMISSION ARMORY ---"),
+                               kWhite,
+                               textCmd(220, 310, "CREDITS AVAILABLE: 01234 CR"),
+                               textCmd(190, 380, "[1] UPGRADE WEAPON LVL (300 CR)"),
+                               textCmd(190, 430, "[2] HYPER-THRUSTERS (+SPD) (200 CR)"),
+                               textCmd(190, 480, "[3] ENERGY CAPACITOR (-CD) (250 CR)"),
+                               textCmd(190, 530, "[4] REPAIR / EXTRA LIFE   (400 CR)"),
+                               textCmd(190, 580, "[5] SWITCH WEAPON CLASS  (350 CR)"),
+                               textCmd(210, 650, "PRESS SPACE TO SKIP SHOP"),
+                           }));
+}
+
+TEST(Screens, GameOverShowsTheSavedCreditsAndTheContinue) {
+    World w = inState(GameState::GameOver);
+    w.player.credits = 500;
+    EXPECT_EQ(screenOf(w), (std::vector<Cmd>{
+                               setColourCmd(255, 50, 50),
+                               textCmd(300, 380, "GAME OVER"),
+                               kWhite,
+                               textCmd(220, 430, "SAVED CREDITS: 00500 CR"),
+                               textCmd(210, 480, "[C] CONTINUE / REVIVE (500 CR)"),
+                               textCmd(240, 530, "PRESS R TO RESTART MENU"),
+                           }));
+}
+
+TEST(Screens, CreditWidthPadsAndNeverCuts) {
+    const struct {
+        int credits;
+        const char* armory;
+        const char* gameOver;
+    } cases[] = {
+        {0, "CREDITS AVAILABLE: 00000 CR", "SAVED CREDITS: 00000 CR"},
+        {123456, "CREDITS AVAILABLE: 123456 CR", "SAVED CREDITS: 123456 CR"},
+        {-42, "CREDITS AVAILABLE: -0042 CR", "SAVED CREDITS: -0042 CR"},
+        {2147483647, "CREDITS AVAILABLE: 2147483647 CR", "SAVED CREDITS: 2147483647 CR"},
+    };
+    for (const auto& c : cases) {
+        World w = inState(GameState::Armory);
+        w.player.credits = c.credits;
+        EXPECT_EQ(textsOf(screenOf(w))[1], c.armory);
+        w.state = GameState::GameOver;
+        EXPECT_EQ(textsOf(screenOf(w))[1], c.gameOver);
+    }
+}
+
+TEST(Screens, PlayStatesHaveNoScreen) {
+    EXPECT_TRUE(screenOf(inState(GameState::Playing)).empty());
+    EXPECT_TRUE(screenOf(inState(GameState::BossFight)).empty());
+}
+
+// Seven entries: no cap at five, and the seventh shares the return line's row.
+TEST(Screens, HighScoreTableDrawsEveryEntryInTheHeadingColour) {
+    DrawList list;
+    drawHighScores(list, {1234567, 50000, 42, 0, 0, -7, -2147483647 - 1});
+    EXPECT_EQ(commandsOf(list), (std::vector<Cmd>{
+                                    setColourCmd(255, 220, 50),
+                                    textCmd(290, 250, "HIGH SCORES"),
+                                    textCmd(300, 320, "1234567"),
+                                    textCmd(300, 360, "050000"),
+                                    textCmd(300, 400, "000042"),
+                                    textCmd(300, 440, "000000"),
+                                    textCmd(300, 480, "000000"),
+                                    textCmd(300, 520, "-00007"),
+                                    textCmd(300, 560, "-2147483648"),
+                                    kWhite,
+                                    textCmd(250, 560, "PRESS R TO RETURN"),
+                                }));
+}
+
+// Runs in a scratch working directory, where the table file lives.
+struct HighScoreScreenFile : ::testing::Test {
+    std::filesystem::path home = std::filesystem::current_path();
+    std::filesystem::path dir;
+
+    void SetUp() override {
+        char name[] = "/tmp/quorix-render-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(home);
+        std::filesystem::remove_all(dir);
+    }
+    static void writeTable(const char* contents) { std::ofstream("highscores.dat") << contents; }
+};
+
+// The screen shows what the file holds at the moment it is drawn, never an earlier read.
+TEST_F(HighScoreScreenFile, ScreenReadsTheTableInEveryFrame) {
+    const World w = inState(GameState::HighScores);
+    for (const char* contents : {"", "700\n300\n", "9\n8\n7\n6\n5\n4\n3\n"}) {
+        writeTable(contents);
+        DrawList expected;
+        drawHighScores(expected, loadHighScores());
+        EXPECT_EQ(screenOf(w), commandsOf(expected)) << "file: " << contents;
+    }
+    std::filesystem::remove("highscores.dat");
+    const std::vector<std::string> texts = textsOf(screenOf(w));
+    EXPECT_EQ(texts, (std::vector<std::string>{"HIGH SCORES", "000000", "000000", "000000", "000000", "000000",
+                                               "PRESS R TO RETURN"}));
+}
+
+TEST(StatusPanel, StartUpValues) {
+    EXPECT_EQ(panelOf(makeWorld()), (std::vector<Cmd>{
+                                        setColourCmd(200, 220, 255),
+                                        textCmd(725, 40, "--- PILOT STATUS ---"),
+                                        kWhite,
+                                        textCmd(725, 90, "SCORE:    000000"),
+                                        textCmd(725, 125, "CREDITS:  00000 CR"),
+                                        textCmd(725, 160, "COMBO:    1x"),
+                                        textCmd(725, 195, "LIVES:    3"),
+                                        textCmd(725, 230, "BOMBS:    2"),
+                                        textCmd(725, 265, "WAVE:     1 (INF)"),
+                                        setColourCmd(100, 255, 200),
+                                        textCmd(725, 330, "--- WEAPON RIG ---"),
+                                        kWhite,
+                                        textCmd(725, 375, "CLASS:    SPREAD"),
+                                        textCmd(725, 410, "POWER LVL:1/3"),
+                                        setColourCmd(255, 180, 100),
+                                        textCmd(725, 475, "--- SHIP MODULES ---"),
+                                        kWhite,
+                                        textCmd(725, 520, "THRUSTERS:LV 1"),
+                                        textCmd(725, 555, "CAPACITOR:LV 1"),
+                                        textCmd(725, 590, "DRONES:   2/4"),
+                                    }));
+}
+
+TEST(StatusPanel, ValuesAsTheyStandWithWidthsThatNeverCut) {
+    World w;
+    w.score = 1234567;
+    w.combo = 8;
+    w.wave = 25;
+    w.player.credits = 100000;
+    w.player.lives = 0;
+    w.player.bombs = 12;
+    w.player.weaponClass = WeaponClass::Piercing;
+    w.player.powerLevel = 3;
+    w.player.thrusterLevel = 10;
+    w.player.capacitorLevel = 7;
+    w.player.drones.resize(4);
+    EXPECT_EQ(textsOf(panelOf(w)),
+              (std::vector<std::string>{"--- PILOT STATUS ---", "SCORE:    1234567", "CREDITS:  100000 CR",
+                                        "COMBO:    8x", "LIVES:    0", "BOMBS:    12", "WAVE:     25 (INF)",
+                                        "--- WEAPON RIG ---", "CLASS:    PIERCING", "POWER LVL:3/3",
+                                        "--- SHIP MODULES ---", "THRUSTERS:LV 10", "CAPACITOR:LV 7",
+                                        "DRONES:   4/4"}));
+}
+
+TEST(StatusPanel, WeaponClassNamesWithUnknownClassesAsSpread) {
+    const struct {
+        int weaponClass;
+        const char* line;
+    } cases[] = {{0, "CLASS:    SPREAD"}, {1, "CLASS:    LASER"},  {2, "CLASS:    HOMING"},
+                 {3, "CLASS:    PIERCING"}, {4, "CLASS:    SPREAD"}, {-1, "CLASS:    SPREAD"}};
+    for (const auto& c : cases) {
+        World w;
+        w.player.weaponClass = static_cast<WeaponClass>(c.weaponClass);
+        EXPECT_EQ(textsOf(panelOf(w))[8], c.line) << "class " << c.weaponClass;
+    }
+}
+
+TEST(StatusPanel, DroneCountIsTheLengthOfTheList) {
+    for (std::size_t n : {0u, 1u, 4u, 7u}) {
+        World w;
+        w.player.drones.resize(n);
+        EXPECT_EQ(textsOf(panelOf(w)).back(), "DRONES:   " + std::to_string(n) + "/4");
+    }
+}
+
+}  // namespace
