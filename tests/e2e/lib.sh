@@ -168,7 +168,8 @@ panel_number() {
 }
 
 # Screenshots every half second, up to $4 seconds, until the text at (X, Y)
-# starts with $3. The last screenshot is kept as artefact $5.
+# starts with $3. Stars drift through the play field's text, so a line is read
+# from fresh pictures until it shows. The last screenshot is kept as artefact $5.
 wait_for_text() {
     local deadline=$((SECONDS + $4))
     while :; do

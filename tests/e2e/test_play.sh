@@ -33,7 +33,7 @@ e2e_log "title screen"
 key_tap Return
 shot 02-playing
 on_title && e2e_skip "Return does not start a game yet"
-[[ "$(pixel_at 350 800)" == "0 220 255" ]] || e2e_skip "the ship is not drawn yet (pixel $(pixel_at 350 800))"
+[[ "$(pixel_at 350 810)" == "0 220 255" ]] || e2e_skip "the ship is not drawn yet (pixel $(pixel_at 350 810))"
 e2e_log "game started"
 
 # --- Holding Space fires; the score on the panel rises.
@@ -70,7 +70,7 @@ await_game_over() {
 }
 await_game_over 05-gameover
 game_score=$SCORE
-[[ "$(text_at 210 480 30)" == "[C] CONTINUE / REVIVE (500 CR)" ]] || e2e_fail "game-over screen lacks the continue line"
+wait_for_text 210 480 "[C] CONTINUE / REVIVE (500 CR)" 3 05-gameover || e2e_fail "the game-over screen lacks the continue line"
 attempt=1
 while ((LIVES == 0)); do
     ((attempt <= 3)) || e2e_fail "three games in a row lost to enemy fire before the formation reached the bottom line"
@@ -98,7 +98,8 @@ wait_for_text 240 300 "$TITLE" 5 06-title-again || e2e_fail "R on the game-over 
 key_tap h
 wait_for_text 290 250 "HIGH SCORES" 5 07-highscores || e2e_fail "H on the title did not show the high scores"
 best=$(printf '%06d' "$game_score")
-[[ "$(text_at 300 320 ${#best})" == "$best" ]] || e2e_fail "the high-score screen shows '$(text_at 300 320 ${#best})', not $best"
+wait_for_text 300 320 "$best" 3 07-highscores ||
+    e2e_fail "the high-score screen shows '$(text_at 300 320 ${#best})', not $best"
 e2e_log "high-score screen lists $best"
 
 # --- Escape ends the program with status 0.

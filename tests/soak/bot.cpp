@@ -26,17 +26,19 @@ bool readyToAct(Bot& bot) {
     return true;
 }
 
+// Mostly starts a game; one visit in four looks at the high scores first.
 void onTitle(Bot& bot, const Input& in) {
-    const int roll = bot.rng.below(20);
-    if (roll == 0) return tap(bot, in, Key::H);
+    const int roll = bot.rng.below(8);
+    if (roll < 2) return tap(bot, in, Key::H);
     tap(bot, in, roll < 4 ? Key::Space : Key::Return);
 }
 
 void onHighScores(Bot& bot, const Input& in) { tap(bot, in, bot.rng.below(2) ? Key::R : Key::Return); }
 
-// Continues while it can pay, now and then together with R (the continue then still leaves).
+// Continues while it can pay, now and then together with R (the continue then
+// still leaves), and now and then asks for one it cannot pay for.
 void onGameOver(Bot& bot, const World& w, const Input& in) {
-    if (w.player.credits >= 500 && bot.rng.below(10) < 8) {
+    if ((w.player.credits >= 500 && bot.rng.below(10) < 8) || bot.rng.below(6) == 0) {
         tap(bot, in, Key::C);
         if (bot.rng.below(20) == 0) tap(bot, in, Key::R);
         return;
@@ -46,10 +48,15 @@ void onGameOver(Bot& bot, const World& w, const Input& in) {
 
 constexpr Key kShopKeys[] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4, Key::Num5};
 
-// One item, sometimes two at once, or leaving with Space.
+// One item, sometimes two at once, sometimes all five (more than the purse
+// holds), or leaving with Space.
 void onArmory(Bot& bot, const Input& in) {
-    const int roll = bot.rng.below(8);
-    if (roll == 7) return tap(bot, in, Key::Space);
+    const int roll = bot.rng.below(9);
+    if (roll == 8) return tap(bot, in, Key::Space);
+    if (roll == 7) {
+        for (Key k : kShopKeys) tap(bot, in, k);
+        return;
+    }
     tap(bot, in, kShopKeys[roll % 5]);
     if (roll >= 5) tap(bot, in, kShopKeys[bot.rng.below(5)]);
 }
@@ -137,10 +144,10 @@ void botKeys(Bot& bot, const World& w, float dt, Input& in) {
         case GameState::Playing:
         case GameState::BossFight: onPlay(bot, w, dt, in); break;
     }
-    for (std::size_t k = 0; k < kScancodeCount; ++k) {
-        if (bot.tapFrames[k] > 0) {
-            in.now[k] = true;
-            --bot.tapFrames[k];
+    for (int& frames : bot.tapFrames) {
+        if (frames > 0) {
+            in.now[static_cast<std::size_t>(&frames - bot.tapFrames.data())] = true;
+            --frames;
         }
     }
 }

@@ -73,6 +73,19 @@ std::uint64_t frameMs(Schedule s, Rng& jitter, std::uint64_t frame) {
     return 16;
 }
 
+// The draw list is a pure function of the World, so the fast schedules draw
+// about sixty pictures per second of game time (and every change of screen)
+// rather than spend most of the soak on pictures alike.
+std::uint64_t picturesEvery(Schedule s) {
+    switch (s) {
+        case Schedule::Hz144: return 2;
+        case Schedule::Hz500: return 8;
+        case Schedule::Hz60:
+        case Schedule::Jitter: break;
+    }
+    return 1;
+}
+
 // What the bot got to do, so a run that never reached the shop says so.
 struct Coverage {
     bool states[6] = {};
@@ -142,6 +155,7 @@ Run play(Schedule schedule, double minutes, std::uint64_t seed) {
     Input in;
     Shake shake;
     DrawList frame;
+    const std::uint64_t drawEvery = picturesEvery(schedule);
     while (r.gameSeconds < minutes * 60) {
         const std::uint64_t ms = frameMs(schedule, jitter, r.frames);
         const float dt = std::min(static_cast<float>(ms) / 1000.0f, kMaxFrameDt);
@@ -150,7 +164,7 @@ Run play(Schedule schedule, double minutes, std::uint64_t seed) {
         botKeys(bot, r.world, dt, in);
         const Before before{r.world.state, r.world.player.bombs, r.world.player.credits};
         if (!runFrame(r.world, clock, ticks, in, shake)) failAt("frame asked to quit", r, "no quit key was held");
-        renderFrame(frame, r.world, shake.x, shake.y);
+        if (r.frames % drawEvery == 0 || r.world.state != before.state) renderFrame(frame, r.world, shake.x, shake.y);
         if (const char* broken = brokenInvariant(r.world)) failAt("invariant broken", r, broken);
         record(r.coverage, before, r.world);
         ++r.frames;

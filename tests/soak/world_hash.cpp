@@ -46,7 +46,7 @@ void hashRecord(Hasher& f, const Star& s) {
 }
 void hashRecord(Hasher& f, const Bullet& b) {
     f(b.x), f(b.y), f(b.w), f(b.h), f(b.vx), f(b.vy), f(b.damage), f(b.active), f(b.hostile), f(b.kind),
-        f(b.rehitTimer);
+        f(b.rehitTimer), f(b.rehitReady);
 }
 void hashRecord(Hasher& f, const Enemy& e) {
     f(e.x), f(e.y), f(e.w), f(e.h), f(e.hp), f(e.type), f(e.alive), f(e.swayTime), f(e.vx), f(e.vy),
@@ -106,7 +106,7 @@ std::string unhashedFields() {
     std::string out;
     checkCount<Drone>(out, "Drone", 3);
     checkCount<Star>(out, "Star", 8);
-    checkCount<Bullet>(out, "Bullet", 11);
+    checkCount<Bullet>(out, "Bullet", 12);
     checkCount<Enemy>(out, "Enemy", 11);
     checkCount<Boss>(out, "Boss", 10);
     checkCount<PowerUp>(out, "PowerUp", 7);
