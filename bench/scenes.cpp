@@ -36,10 +36,22 @@ void veteran(World& w) {
     w.comboTimer = 2.0f;
 }
 
-// Shots of the ship climbing through the field, kept clear of the ship itself.
+// True when a shot at (x, y) is within a frame's flight of a living enemy.
+bool nearEnemy(const World& w, float x, float y) {
+    for (const Enemy& e : w.enemies) {
+        if (e.alive && x + 6 > e.x - 10 && x < e.x + e.w + 10 && y < e.y + e.h + 40 && y + 16 > e.y - 10) return true;
+    }
+    return false;
+}
+
+// Shots of the ship climbing through the field between the enemies: a steady
+// frame of a fight, not the frame in which a dozen enemies die at once.
 void playerShots(World& w, Layout& at, int n) {
-    for (int i = 0; i < n; ++i) {
-        w.bullets.push_back({at.in(20, 680), at.in(-20, 740), 6, 16, at.in(-180, 180), -850, 5.4f, true, false, 0});
+    while (n > 0) {
+        const float x = at.in(20, 680), y = at.in(-20, 740);
+        if (nearEnemy(w, x, y)) continue;
+        w.bullets.push_back({x, y, 6, 16, at.in(-180, 180), -850, 5.4f, true, false, 0});
+        --n;
     }
 }
 
