@@ -125,7 +125,8 @@ public:
             if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
             const std::string name = r.benchmark_name();  // "whole/wave 9/min_time:0.250/manual_time"
             const bool manual = name.find("/manual_time") != std::string::npos;
-            us[name.substr(0, name.find("/", name.find('/') + 1))] = manual ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime();
+            us[name.substr(0, name.find("/", name.find('/') + 1))] =
+                manual ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -185,8 +186,8 @@ void printSummary(const std::vector<Scene>& scenes, Platform& platform, const st
         return it == us.end() ? 0.0 : it->second;
     };
     const double bare = get("bare/clear+present");
-    std::printf("\n%-14s %10s %10s %10s %10s %10s %12s %14s\n", "scene", "play us", "draw us", "replay us",
-                "whole us", "whole/bare", "play+draw", "allocs p/d/r");
+    std::printf("\n%-14s %10s %10s %10s %10s %10s %12s %14s\n", "scene", "play us", "draw us", "replay us", "whole us",
+                "whole/bare", "play+draw", "allocs p/d/r");
     const Scene* heaviest = &scenes.front();  // the one with the most to draw
     std::size_t mostCommands = 0;
     bool allocationFree = true;

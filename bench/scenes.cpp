@@ -58,8 +58,8 @@ void playerShots(World& w, Layout& at, int n) {
 // Hostile shots falling, above the ship's row so the frame has no hit-stop.
 void hostileShots(World& w, Layout& at, int n, float speed) {
     for (int i = 0; i < n; ++i) {
-        w.bullets.push_back({at.in(0, 700), at.in(0, 700), 8, 8, at.in(-speed, speed), at.in(0, speed), 1.2f,
-                             true, true, 0});
+        w.bullets.push_back(
+            {at.in(0, 700), at.in(0, 700), 8, 8, at.in(-speed, speed), at.in(0, speed), 1.2f, true, true, 0});
     }
 }
 

@@ -61,6 +61,17 @@ void onArmory(Bot& bot, const Input& in) {
     if (roll >= 5) tap(bot, in, kShopKeys[bot.rng.below(5)]);
 }
 
+void onScreen(Bot& bot, const World& w, const Input& in) {
+    switch (w.state) {
+        case GameState::Title: onTitle(bot, in); break;
+        case GameState::HighScores: onHighScores(bot, in); break;
+        case GameState::GameOver: onGameOver(bot, w, in); break;
+        case GameState::Armory: onArmory(bot, in); break;
+        case GameState::Playing:
+        case GameState::BossFight: break;
+    }
+}
+
 // A hostile shot that will reach the ship's span soon; the ship steps away from it.
 bool dodge(Bot& bot, const World& w) {
     const Player& p = w.player;
@@ -136,13 +147,10 @@ void botKeys(Bot& bot, const World& w, float dt, Input& in) {
     in.now.fill(false);
     bot.inState = w.state == bot.seen ? bot.inState + dt : 0;
     bot.seen = w.state;
-    switch (w.state) {
-        case GameState::Title: if (readyToAct(bot)) onTitle(bot, in); break;
-        case GameState::HighScores: if (readyToAct(bot)) onHighScores(bot, in); break;
-        case GameState::GameOver: if (readyToAct(bot)) onGameOver(bot, w, in); break;
-        case GameState::Armory: if (readyToAct(bot)) onArmory(bot, in); break;
-        case GameState::Playing:
-        case GameState::BossFight: onPlay(bot, w, dt, in); break;
+    if (w.state == GameState::Playing || w.state == GameState::BossFight) {
+        onPlay(bot, w, dt, in);
+    } else if (readyToAct(bot)) {
+        onScreen(bot, w, in);
     }
     for (int& frames : bot.tapFrames) {
         if (frames > 0) {

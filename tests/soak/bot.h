@@ -25,11 +25,11 @@ struct Bot {
     Rng rng;
     std::array<int, kScancodeCount> tapFrames{};  // frames a tapped key is still held
     GameState seen = GameState::Title;
-    float inState = 0;    // game seconds since the state last changed
-    float waitFor = 0.3f; // menu: seconds to look at the screen before acting
-    float targetX = 326;  // where the ship is steered to
-    float retargetIn = 0; // seconds until a new target
-    bool arrows = false;  // steer with the arrow keys instead of A / D
+    float inState = 0;     // game seconds since the state last changed
+    float waitFor = 0.3f;  // menu: seconds to look at the screen before acting
+    float targetX = 326;   // where the ship is steered to
+    float retargetIn = 0;  // seconds until a new target
+    bool arrows = false;   // steer with the arrow keys instead of A / D
     bool firing = true;
     float fireToggleIn = 2;
 };

@@ -52,8 +52,8 @@ struct JitterRow {
     int ms;
     int weight;
 };
-constexpr JitterRow kJitter[] = {{0, 2},   {1, 4},   {2, 10}, {4, 8},  {7, 15},  {11, 10},
-                                 {16, 20}, {17, 20}, {25, 6}, {33, 6}, {50, 2}, {100, 1}, {250, 1}};
+constexpr JitterRow kJitter[] = {{0, 2},   {1, 4},  {2, 10}, {4, 8},  {7, 15},  {11, 10}, {16, 20},
+                                 {17, 20}, {25, 6}, {33, 6}, {50, 2}, {100, 1}, {250, 1}};
 
 // Tick counts go up by whole milliseconds; a fixed rate rounds like a real clock.
 std::uint64_t frameMs(Schedule s, Rng& jitter, std::uint64_t frame) {
@@ -179,9 +179,8 @@ void report(const char* name, const Run& r) {
     std::printf(
         "soak %s: %llu frames, %.1f min of game time; %d games, wave %d reached, %d bombs, %d bosses killed, "
         "%d purchases, %d continues; most bullets %zu (bound %zu), sparks %zu (%zu), popups %zu (%zu)\n",
-        name, static_cast<unsigned long long>(r.frames), r.gameSeconds / 60, c.games, c.maxWave, c.bombs,
-        c.bossKills, c.purchases, c.continues, c.maxBullets, kMaxBullets, c.maxParticles, kMaxParticles,
-        c.maxTexts, kMaxTexts);
+        name, static_cast<unsigned long long>(r.frames), r.gameSeconds / 60, c.games, c.maxWave, c.bombs, c.bossKills,
+        c.purchases, c.continues, c.maxBullets, kMaxBullets, c.maxParticles, kMaxParticles, c.maxTexts, kMaxTexts);
 }
 
 // The parts of the game the bot never got to, as one line (empty: it saw them all).

@@ -41,16 +41,13 @@ struct Hasher {
 // One function per record, every field in declaration order. The counts beside
 // them are checked against the records' real field counts at run time.
 void hashRecord(Hasher& f, const Drone& d) { f(d.offsetX), f(d.offsetY), f(d.angle); }
-void hashRecord(Hasher& f, const Star& s) {
-    f(s.x), f(s.y), f(s.speed), f(s.size), f(s.layer), f(s.r), f(s.g), f(s.b);
-}
+void hashRecord(Hasher& f, const Star& s) { f(s.x), f(s.y), f(s.speed), f(s.size), f(s.layer), f(s.r), f(s.g), f(s.b); }
 void hashRecord(Hasher& f, const Bullet& b) {
     f(b.x), f(b.y), f(b.w), f(b.h), f(b.vx), f(b.vy), f(b.damage), f(b.active), f(b.hostile), f(b.kind),
         f(b.rehitTimer), f(b.rehitReady);
 }
 void hashRecord(Hasher& f, const Enemy& e) {
-    f(e.x), f(e.y), f(e.w), f(e.h), f(e.hp), f(e.type), f(e.alive), f(e.swayTime), f(e.vx), f(e.vy),
-        f(e.swayPhase);
+    f(e.x), f(e.y), f(e.w), f(e.h), f(e.hp), f(e.type), f(e.alive), f(e.swayTime), f(e.vx), f(e.vy), f(e.swayPhase);
 }
 void hashRecord(Hasher& f, const Boss& b) {
     f(b.x), f(b.y), f(b.w), f(b.h), f(b.hp), f(b.maxHp), f(b.stage), f(b.alive), f(b.fireTimer), f(b.age);
@@ -59,7 +56,9 @@ void hashRecord(Hasher& f, const PowerUp& p) { f(p.x), f(p.y), f(p.w), f(p.h), f
 void hashRecord(Hasher& f, const Particle& p) {
     f(p.x), f(p.y), f(p.vx), f(p.vy), f(p.life), f(p.maxLife), f(p.size), f(p.r), f(p.g), f(p.b);
 }
-void hashRecord(Hasher& f, const FloatingText& t) { f(t.text), f(t.x), f(t.y), f(t.vy), f(t.life), f(t.r), f(t.g), f(t.b); }
+void hashRecord(Hasher& f, const FloatingText& t) {
+    f(t.text), f(t.x), f(t.y), f(t.vy), f(t.life), f(t.r), f(t.g), f(t.b);
+}
 void hashRecord(Hasher& f, const Player& p) {
     f(p.x), f(p.y), f(p.w), f(p.h), f(p.speed), f(p.lives), f(p.bombs), f(p.hasShield), f(p.invulnTimer),
         f(p.weaponClass), f(p.powerLevel), f(p.thrusterLevel), f(p.capacitorLevel), f(p.drones), f(p.credits);
