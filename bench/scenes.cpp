@@ -85,14 +85,20 @@ Scene wave1() {
     return s;
 }
 
+// A game well under way at `wave`, standing among the 35 enemies of wave 9.
+Scene lateGame(const char* name, int wave) {
+    Scene s{name, makeWorld(), firing()};
+    startNewGame(s.world);
+    veteran(s.world);
+    s.world.wave = wave;
+    spawnFormation(9, s.world.enemies);
+    return s;
+}
+
 // 35 enemies a third of the way down, 300 bullets, 600 sparks, 40 popups.
 Scene wave9() {
-    Scene s{"wave 9", makeWorld(), firing()};
+    Scene s = lateGame("wave 9", 9);
     World& w = s.world;
-    startNewGame(w);
-    veteran(w);
-    w.wave = 9;
-    spawnFormation(9, w.enemies);
     for (Enemy& e : w.enemies) e.y += 150, e.swayTime = 20;
     Layout at;
     playerShots(w, at, 240);
@@ -104,13 +110,9 @@ Scene wave9() {
 
 // The wave-10 boss in its last stage among 400 bullets, the dead formation behind it.
 Scene boss3() {
-    Scene s{"boss stage 3", makeWorld(), firing()};
+    Scene s = lateGame("boss stage 3", 10);
     World& w = s.world;
-    startNewGame(w);
-    veteran(w);
     w.state = GameState::BossFight;
-    w.wave = 10;
-    spawnFormation(9, w.enemies);
     for (Enemy& e : w.enemies) e.alive = false;
     w.bosses.push_back({260, 80, 180, 110, 700, 2800, 3, true, 0.3f, 12});
     Layout at;

@@ -7,11 +7,8 @@ set -euo pipefail
 out=$(realpath -m "${2:-docs}")
 export QUORIX_E2E_ARTEFACTS=${TMPDIR:-/tmp}/quorix-screenshots
 source "$(dirname "$0")/../tests/e2e/lib.sh"
-e2e_begin "$@"
 mkdir -p "$out"
-xvfb_start
-game_start
-game_wait_window
+e2e_open_game "$@"
 game_focus
 
 # Metadata (creation times) stripped, so an unchanged picture makes no diff.

@@ -108,6 +108,14 @@ game_wait_window() {
     WIN_H=$(awk '/Height:/ {print $2}' <<<"$info")
 }
 
+# The usual opening: set up, a private X server, the game and its window.
+e2e_open_game() {
+    e2e_begin "$@"
+    xvfb_start
+    game_start
+    game_wait_window
+}
+
 # Gives the window the keyboard: no window manager runs, so focus is set by hand.
 game_focus() {
     xdotool mousemove $((WIN_X + WIN_W / 2)) $((WIN_Y + WIN_H / 2))

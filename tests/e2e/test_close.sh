@@ -3,10 +3,7 @@
 # program with status 0.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-e2e_begin "$@"
-xvfb_start
-game_start
-game_wait_window
+e2e_open_game "$@"
 sleep 0.5
 "$WM_CLOSE" "$WID" || e2e_fail "could not send the close request"
 game_wait_exit 10

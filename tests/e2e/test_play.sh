@@ -7,10 +7,7 @@
 # A stage whose piece of the game has not landed is skipped with the reason.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-e2e_begin "$@"
-xvfb_start
-game_start
-game_wait_window
+e2e_open_game "$@"
 game_focus
 
 readonly TITLE="ZORVAK: MASTER RELEASE"

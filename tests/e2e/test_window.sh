@@ -3,10 +3,7 @@
 # and Escape ending the program with status 0.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-e2e_begin "$@"
-xvfb_start
-game_start
-game_wait_window
+e2e_open_game "$@"
 e2e_log "window $WID at $WIN_X,$WIN_Y, ${WIN_W}x$WIN_H"
 [[ "$(xdotool getwindowname "$WID")" == "Quorix Release - SDL3" ]] || e2e_fail "window title is '$(xdotool getwindowname "$WID")'"
 [[ "$WIN_W" == 950 && "$WIN_H" == 900 ]] || e2e_fail "window is ${WIN_W}x$WIN_H, not 950x900"
