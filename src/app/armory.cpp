@@ -10,8 +10,6 @@ constexpr int kMaxPowerLevel = 3;
 constexpr int kWeaponClasses = 4;  // Spread, Laser, Homing, Piercing, then Spread again
 constexpr int kContinueCost = 500;
 constexpr int kContinueLives = 2;  // set, not added: a continue is a fresh pair of lives
-// An enemy whose top edge is here has landed; the formation's own test uses the same line.
-constexpr float kBottomLine = 750;
 
 struct ShopItem {
     Key key;
@@ -48,7 +46,7 @@ bool livingBoss(const World& w) {
 // A formation that ended the game still stands on the bottom line.
 bool formationLanded(const World& w) {
     return std::any_of(w.enemies.begin(), w.enemies.end(),
-                       [](const Enemy& e) { return e.alive && e.y >= kBottomLine; });
+                       [](const Enemy& e) { return e.alive && hasLanded(e); });
 }
 
 // Back into the game as it was lost. A landed formation is rebuilt, or the paid
