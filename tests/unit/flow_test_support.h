@@ -14,6 +14,7 @@
 #include "app/frame.h"
 #include "app/input.h"
 #include "app/world.h"
+#include "temp_workdir.h"
 
 // This frame's keys: `down` went down this frame, `stillHeld` were down the frame before too.
 inline Input keys(const std::vector<Key>& down, const std::vector<Key>& stillHeld = {}) {
@@ -45,20 +46,3 @@ struct FrameDriver {
     }
 };
 
-// Runs a test in a fresh, empty working directory, where the game keeps highscores.dat.
-struct InTempDir : ::testing::Test {
-    std::filesystem::path home = std::filesystem::current_path();
-    std::filesystem::path dir;
-
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorix-flow-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        std::filesystem::current_path(dir);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(home);
-        if (!dir.empty()) std::filesystem::remove_all(dir);
-    }
-    bool dirIsEmpty() const { return std::filesystem::is_empty(dir); }
-};
