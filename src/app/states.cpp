@@ -11,10 +11,37 @@
 #include "sim/ship.h"
 #include "sim/weapons.h"
 
-// The menu handlers arrive with the game-flow work.
-void updateTitle(World&, const Input&) {}
-void updateHighScores(World&, const Input&) {}
-void updateGameOver(World&, const Input&) {}
+// The menu keys act on the frame they go down, so a tap acts once and a key still
+// held from the screen before does nothing here until it is pressed again. Every
+// screen's handler first runs in the frame after the one that opened it, so a key
+// that went down in that opening frame is already "held before" here.
+
+namespace {
+
+// R or Return leave the high-score and game-over screens for the title.
+bool backToTitle(const Input& in) { return in.pressed(Key::R) || in.pressed(Key::Return); }
+
+}  // namespace
+
+// Return or Space sets a game up and starts it; H, tested after, shows the high
+// scores, even over a game just set up, which then waits until the title starts
+// one afresh.
+void updateTitle(World& w, const Input& in) {
+    if (in.pressed(Key::Return) || in.pressed(Key::Space)) startNewGame(w);
+    if (in.pressed(Key::H)) w.state = GameState::HighScores;
+}
+
+// Back to the title; the list itself is read afresh by the screen every frame.
+void updateHighScores(World& w, const Input& in) {
+    if (backToTitle(in)) w.state = GameState::Title;
+}
+
+// The continue is tested first; one bought this frame stands, even with R or Return
+// down in the same frame, so the credits are never spent for nothing.
+void updateGameOver(World& w, const Input& in) {
+    if (tryContinue(w, in)) return;
+    if (backToTitle(in)) w.state = GameState::Title;
+}
 
 void updatePlaying(World& w, const Input& in, float dt) {
     moveShip(w, in, dt);

@@ -21,7 +21,6 @@ RowKind rowKind(int row, int wave) {
     return {4, 3.0f};
 }
 
-constexpr float kBottomLine = 750;  // an enemy whose top edge gets here has landed
 
 // Sway: up to 75 px/s either way around the drift, 2.5 rad/s, phase per enemy.
 constexpr float kSwaySpeed = 75;
@@ -95,7 +94,7 @@ void updateFormation(World& w, float dt) {
     for (Enemy& e : w.enemies) {
         if (!e.alive) continue;
         moveEnemy(e, dt);
-        if (e.y >= kBottomLine) {
+        if (hasLanded(e)) {
             endGame(w);
             return;
         }

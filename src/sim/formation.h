@@ -5,6 +5,10 @@
 
 #include "app/world.h"
 
+// An enemy whose top edge reaches the bottom line has landed and ends the game.
+inline constexpr float kBottomLine = 750;
+inline bool hasLanded(const Enemy& e) { return e.y >= kBottomLine; }
+
 // Replaces the list with the formation of that wave (two rand() draws per enemy).
 void spawnFormation(int wave, std::vector<Enemy>& enemies);
 

@@ -10,6 +10,7 @@
 #include "app/frame.h"
 #include "app/states.h"
 #include "play_builders.h"
+#include "temp_workdir.h"
 #include "sim/formation.h"
 
 namespace {
@@ -212,9 +213,10 @@ TEST(BossHits, ShipHitShakesLongerAndKeepsTheCombo) {
 
 // Whole boss-fight frames: the ship on its last life, a shot that would kill the
 // boss and a pickup over the ship, in either order in the bullet list.
-struct LastLifeInFight : ::testing::Test {
+struct LastLifeInFight : InTempDir {
     World w = playWorld(GameState::BossFight);
     void SetUp() override {
+        InTempDir::SetUp();
         w.wave = 5;
         w.score = 500;
         w.player.lives = 1;
@@ -228,6 +230,7 @@ TEST_F(LastLifeInFight, LossFoundFirstStopsTheBossKill) {
     updateBossFight(w, Input{}, 0.016f);
     EXPECT_EQ(w.state, GameState::GameOver);
     EXPECT_EQ(w.score, 500);
+    EXPECT_EQ(timesSaved(500), 1);
     EXPECT_EQ(w.player.credits, 0);
     ASSERT_EQ(w.bosses.size(), 1u);
     EXPECT_TRUE(w.bosses[0].alive);
@@ -242,6 +245,7 @@ TEST_F(LastLifeInFight, KillFoundFirstKeepsItsRewardsButTheGameIsLost) {
     updateBossFight(w, Input{}, 0.016f);
     EXPECT_EQ(w.state, GameState::GameOver);
     EXPECT_EQ(w.score, 500 + 20 + 25000);
+    EXPECT_EQ(timesSaved(500 + 20 + 25000), 1);  // the score shown is the score saved
     EXPECT_TRUE(w.bosses.empty());
     EXPECT_EQ(w.wave, 6);
     EXPECT_FALSE(w.enemies.empty());

@@ -11,6 +11,7 @@
 
 #include "app/states.h"
 #include "play_builders.h"
+#include "temp_workdir.h"
 
 namespace {
 
@@ -161,8 +162,11 @@ TEST_F(ShipHitFixture, InvulnerableShipLetsShotsThrough) {
 
 // A whole frame of play: the losing hit is found first, and everything after it
 // in the frame would change the score or the state if it ran.
-TEST(LastLife, EndsTheGameAndNothingLaterInTheFrameCounts) {
+struct LastLife : InTempDir {};
+
+TEST_F(LastLife, EndsTheGameAndNothingLaterInTheFrameCounts) {
     World w = playWorld();
+    w.score = 777;
     w.wave = 4;  // clearing this wave would start the boss fight
     w.player.lives = 1;
     w.enemies.push_back(enemyAt(100, 300));  // the last living enemy
@@ -172,7 +176,8 @@ TEST(LastLife, EndsTheGameAndNothingLaterInTheFrameCounts) {
 
     EXPECT_EQ(w.state, GameState::GameOver);
     EXPECT_EQ(w.player.lives, 0);
-    EXPECT_EQ(w.score, 0);
+    EXPECT_EQ(w.score, 777);
+    EXPECT_EQ(timesSaved(777), 1);
     EXPECT_EQ(w.player.credits, 0);
     EXPECT_TRUE(w.enemies[0].alive);
     EXPECT_TRUE(w.bullets[1].active);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>  // mkdtemp as well
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "app/states.h"
 #include "app/world.h"
 #include "sim/formation.h"
+#include "temp_workdir.h"
 
 namespace {
 
@@ -148,21 +149,7 @@ TEST(UpdateFormation, AnEnemyPressedOnAWallFlipsEveryFrame) {
 
 // A landing saves the score to highscores.dat in the working directory, so these
 // tests run in a directory of their own and leave nothing behind.
-struct Landing : ::testing::Test {
-    std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::path dir;
-
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorix-landing-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        std::filesystem::current_path(dir);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(before);
-        if (!dir.empty()) std::filesystem::remove_all(dir);
-    }
-};
+struct Landing : InTempDir {};
 
 TEST_F(Landing, BottomLineIsReachedAtExactly750) {
     World w;
@@ -196,6 +183,16 @@ TEST_F(Landing, TheFirstLandingStopsThePass) {
     EXPECT_EQ(w.enemies[2].swayTime, 0);
     EXPECT_EQ(w.enemies[2].y, 770);
     EXPECT_EQ(w.enemies[3].swayTime, 0);
+}
+
+TEST_F(Landing, TwoEnemiesOnTheLineSaveTheScoreOnce) {
+    World w;
+    w.state = GameState::Playing;
+    w.score = 4321;
+    w.enemies = {enemyAt(200, 760), enemyAt(300, 770)};
+    updatePlaying(w, Input{}, 0.016f);
+    EXPECT_EQ(w.state, GameState::GameOver);
+    EXPECT_EQ(timesSaved(4321), 1);
 }
 
 // ---- enemyFire ----

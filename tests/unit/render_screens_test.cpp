@@ -10,6 +10,7 @@
 #include "render/screens.h"
 #include "render_test_support.h"
 #include "store/highscores.h"
+#include "temp_workdir.h"
 
 namespace {
 
@@ -128,20 +129,7 @@ TEST(Screens, HighScoreTableDrawsEveryEntryInTheHeadingColour) {
 }
 
 // Runs in a scratch working directory, where the table file lives.
-struct HighScoreScreenFile : ::testing::Test {
-    std::filesystem::path home = std::filesystem::current_path();
-    std::filesystem::path dir;
-
-    void SetUp() override {
-        char name[] = "/tmp/quorix-render-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-        std::filesystem::current_path(dir);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(home);
-        std::filesystem::remove_all(dir);
-    }
+struct HighScoreScreenFile : InTempDir {
     static void writeTable(const char* contents) { std::ofstream("highscores.dat") << contents; }
 };
 

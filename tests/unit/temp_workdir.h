@@ -1,0 +1,35 @@
+// A fresh, empty working directory for tests whose frames may save a score: the
+// game keeps highscores.dat in the working directory, and the build tree must stay clean.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "store/highscores.h"
+
+struct InTempDir : ::testing::Test {
+    std::filesystem::path home = std::filesystem::current_path();
+    std::filesystem::path dir;
+
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorix-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(home);
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+    bool dirIsEmpty() const { return std::filesystem::is_empty(dir); }
+    // How often the table file holds `score`: a lost game saves its score exactly once.
+    static long timesSaved(int score) {
+        const std::vector<int> table = loadHighScores();
+        return std::count(table.begin(), table.end(), score);
+    }
+};
