@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -133,26 +134,32 @@ public:
 };
 
 struct Allocations {
-    std::size_t play, draw, replay;
+    std::size_t first;               // the first frame on a fresh copy: the counter does count
+    std::size_t play, draw, replay;  // a steady frame, step by step
 };
+
+// One frame of play, draw list and replay, with the allocations after each step.
+std::array<std::size_t, 4> countedFrame(Stage& s, Platform& platform) {
+    s.restore();
+    std::array<std::size_t, 4> at{allocationCount()};
+    s.play();
+    at[1] = allocationCount();
+    s.draw();
+    at[2] = allocationCount();
+    platform.present(s.list);
+    at[3] = allocationCount();
+    return at;
+}
 
 // Heap allocations of a steady frame: the same frame as the benchmarks, after warming up.
 Allocations steadyAllocations(const Scene& scene, Platform& platform) {
     Stage s{&scene, {}, {}, {}, {}};
-    for (int i = 0; i < 5; ++i) {
-        s.restore();
-        s.play();
-        s.draw();
-        platform.present(s.list);
-    }
-    s.restore();
-    const std::size_t a0 = allocationCount();
-    s.play();
-    const std::size_t a1 = allocationCount();
-    s.draw();
-    const std::size_t a2 = allocationCount();
-    platform.present(s.list);
-    return {a1 - a0, a2 - a1, allocationCount() - a2};
+    const std::size_t before = allocationCount();
+    s.world = scene.world;  // the copy's first growth, counted with the first frame
+    const auto first = countedFrame(s, platform);
+    for (int i = 0; i < 4; ++i) countedFrame(s, platform);
+    const auto at = countedFrame(s, platform);
+    return {first[3] - before, at[1] - at[0], at[2] - at[1], at[3] - at[2]};
 }
 
 std::size_t commandCount(const Scene& scene) {
@@ -179,6 +186,9 @@ void registerAll(const std::vector<Scene>& scenes, Platform& platform) {
     benchmark::RegisterBenchmark("bare/clear+present", benchBare, &platform)->Unit(kUs)->MinTime(kPresentMinTime);
 }
 
+// A figure of 0 means its benchmarks were filtered out of this run.
+const char* verdict(double figure, bool met) { return figure <= 0 ? "not measured" : met ? "met" : "MISSED"; }
+
 // The table the README quotes, and the three goals.
 void printSummary(const std::vector<Scene>& scenes, Platform& platform, const std::map<std::string, double>& us) {
     auto get = [&](const std::string& name) {
@@ -186,8 +196,8 @@ void printSummary(const std::vector<Scene>& scenes, Platform& platform, const st
         return it == us.end() ? 0.0 : it->second;
     };
     const double bare = get("bare/clear+present");
-    std::printf("\n%-14s %10s %10s %10s %10s %10s %12s %14s\n", "scene", "play us", "draw us", "replay us", "whole us",
-                "whole/bare", "play+draw", "allocs p/d/r");
+    std::printf("\n%-14s %10s %10s %10s %10s %10s %12s %14s %7s\n", "scene", "play us", "draw us", "replay us",
+                "whole us", "whole/bare", "play+draw", "allocs p/d/r", "first");
     const Scene* heaviest = &scenes.front();  // the one with the most to draw
     std::size_t mostCommands = 0;
     bool allocationFree = true;
@@ -195,19 +205,19 @@ void printSummary(const std::vector<Scene>& scenes, Platform& platform, const st
         const double play = get("play/" + sc.name), draw = get("draw list/" + sc.name);
         const double whole = get("whole/" + sc.name);
         const Allocations a = steadyAllocations(sc, platform);
-        allocationFree = allocationFree && a.play + a.draw + a.replay == 0;
+        allocationFree = allocationFree && a.play + a.draw + a.replay == 0 && a.first > 0;
         if (const std::size_t n = commandCount(sc); n > mostCommands) heaviest = &sc, mostCommands = n;
-        std::printf("%-14s %10.2f %10.2f %10.2f %10.2f %10.2f %11.3f%% %6zu/%zu/%zu\n", sc.name.c_str(), play, draw,
-                    get("replay/" + sc.name), whole, bare > 0 ? whole / bare : 0, 100 * (play + draw) / kFrameBudgetUs,
-                    a.play, a.draw, a.replay);
+        std::printf("%-14s %10.2f %10.2f %10.2f %10.2f %10.2f %11.3f%% %6zu/%zu/%zu %7zu\n", sc.name.c_str(), play,
+                    draw, get("replay/" + sc.name), whole, bare > 0 ? whole / bare : 0,
+                    100 * (play + draw) / kFrameBudgetUs, a.play, a.draw, a.replay, a.first);
     }
     std::printf("%-14s %10s %10s %10s %10.2f\n", "bare frame", "", "", "", bare);
     const double ratio = bare > 0 ? get("whole/" + heaviest->name) / bare : 0;
     const double share = 100 * (get("play/" + heaviest->name) + get("draw list/" + heaviest->name)) / kFrameBudgetUs;
     std::printf("\ngoals (heaviest scene: %s, %zu draw commands)\n", heaviest->name.c_str(), mostCommands);
     std::printf("  a steady frame allocates nothing:          %s\n", allocationFree ? "met" : "MISSED");
-    std::printf("  whole frame <= 1.5 x bare frame:           %.2f x, %s\n", ratio, ratio <= 1.5 ? "met" : "MISSED");
-    std::printf("  play + draw list < 1 %% of a 60 Hz frame:   %.3f %%, %s\n", share, share < 1 ? "met" : "MISSED");
+    std::printf("  whole frame <= 1.5 x bare frame:           %.2f x, %s\n", ratio, verdict(ratio, ratio <= 1.5));
+    std::printf("  play + draw list < 1 %% of a 60 Hz frame:   %.3f %%, %s\n", share, verdict(share, share < 1));
 }
 
 }  // namespace
