@@ -11,7 +11,7 @@ mkdir -p "$out"
 e2e_open_game "$@"
 game_focus
 
-# Metadata (creation times) stripped, so an unchanged picture makes no diff.
+# Kept without metadata: no creation times or paths in the committed pictures.
 keep() { convert "$ARTEFACTS/$1.png" -strip "$out/$1.png" && e2e_log "wrote $out/$1.png"; }
 
 wait_for_text 240 300 "ZORVAK: MASTER RELEASE" 10 title || e2e_fail "no title screen to show"
