@@ -6,8 +6,9 @@
 //
 //   quorix_soak SCHEDULE [MINUTES] [SEED]     SCHEDULE: 60hz 144hz 500hz jitter
 //
-// Exit status 0: invariants and replay held; 1: a check failed; 77: they held
-// but the bot never reached some part of the game (a piece not landed yet).
+// Exit status 0: invariants and replay held and the bot saw every screen, a boss
+// kill, a purchase and a continue; 1: a check failed, or the bot missed one of
+// those with QUORIX_REQUIRE_FULL_GAME=1; 77: it missed one without.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -25,11 +26,10 @@
 
 namespace {
 
-// Bounds on the lists, with room above what the rules allow in twenty minutes:
-// a volley is at most 7 + 4 shots, gone within 1.3 s, at the shortest cooldown the
-// shop can sell in that time (~0.02 s), plus boss rings of 18 every 0.45 s for
-// up to 2.6 s from two bosses; a kill makes 18 sparks of 0.5 s and a boss hit 3
-// of 0.3 s; popups last at most 0.8 s and a bomb makes at most 35.
+// Bounds on the lists. Play stays far below them (each run prints its peaks:
+// under 200 bullets, 350 sparks and 40 popups), while a sweep that stops working
+// passes them within a minute of play: firing alone adds some 40 shots a second,
+// every kill 18 sparks and a popup.
 constexpr std::size_t kMaxBullets = 1024;
 constexpr std::size_t kMaxParticles = 2048;
 constexpr std::size_t kMaxTexts = 256;
