@@ -13,10 +13,11 @@ game_focus
 readonly TITLE="ZORVAK: MASTER RELEASE"
 on_title() { [[ "$(text_at 240 300 ${#TITLE})" == "$TITLE" ]]; }
 
-# Holds the current panel values in SCORE, LIVES, BOMBS, WAVE (after a fresh screenshot).
+# Holds the panel values of the last screenshot ($1) in SCORE, CREDITS, COMBO, LIVES, BOMBS, WAVE.
 read_panel() {
-    SCORE=$(panel_number SCORE) && LIVES=$(panel_number LIVES) && BOMBS=$(panel_number BOMBS) &&
-        WAVE=$(panel_number WAVE) || e2e_fail "unreadable status panel in $1.png"
+    SCORE=$(panel_number SCORE) && CREDITS=$(panel_number CREDITS) && COMBO=$(panel_number COMBO) &&
+        LIVES=$(panel_number LIVES) && BOMBS=$(panel_number BOMBS) && WAVE=$(panel_number WAVE) ||
+        e2e_fail "unreadable status panel in $1.png"
 }
 
 # --- The title screen, with the start-up values on the panel.
@@ -47,16 +48,25 @@ key_up space
 e2e_log "firing scored $SCORE"
 
 # --- One tap of B: exactly one bomb, and the formation wiped for the next wave.
-read_panel 03-scored
-before="$SCORE $BOMBS $WAVE"
+# First the shots in flight leave and the combo lapses, so the panel's change
+# is the bomb's alone: 60 credits and 300 points for each enemy it wipes (and
+# 350 for a pickup that may land meanwhile).
+sleep 4.6
+shot 04-before-bomb
+read_panel 04-before-bomb
+read -r score0 credits0 bombs0 wave0 <<<"$SCORE $CREDITS $BOMBS $WAVE"
+((COMBO == 1)) || e2e_fail "the combo is still $COMBO 4.6 s after the last shot"
 key_tap b 0.5
-shot 04-bomb
-read_panel 04-bomb
-e2e_log "bomb: score, bombs, wave $before -> $SCORE $BOMBS $WAVE"
-read -r score0 bombs0 wave0 <<<"$before"
+shot 05-bomb
+read_panel 05-bomb
+e2e_log "bomb: score, credits, bombs, wave $score0 $credits0 $bombs0 $wave0 -> $SCORE $CREDITS $BOMBS $WAVE"
 ((BOMBS == bombs0)) && e2e_skip "B does nothing yet (smart bomb missing)"
 ((BOMBS == bombs0 - 1)) || e2e_fail "one tap of B took bombs from $bombs0 to $BOMBS"
-((WAVE == wave0 + 1 && SCORE > score0)) || e2e_fail "the bomb did not wipe the formation (wave $wave0 -> $WAVE)"
+((WAVE == wave0 + 1)) || e2e_fail "the bomb did not wipe the formation (wave $wave0 -> $WAVE)"
+wiped=$(((CREDITS - credits0) / 60))
+((wiped > 0 && CREDITS - credits0 == 60 * wiped)) || e2e_fail "the bomb paid $((CREDITS - credits0)) credits"
+bonus=$((SCORE - score0 - 300 * wiped))
+((bonus >= 0 && bonus % 350 == 0)) || e2e_fail "the bomb wiped $wiped enemies for $((SCORE - score0)) points"
 
 # --- Hands off: the formation sinks to the bottom line and the game is over.
 # The formation also shoots; a game lost to its shots instead (no lives left)
@@ -65,16 +75,16 @@ await_game_over() {
     wait_for_text 300 380 "GAME OVER" 80 "$1" || e2e_skip "no game over within 80 s of leaving the formation alone"
     read_panel "$1"
 }
-await_game_over 05-gameover
+await_game_over 06-gameover
 game_score=$SCORE
-wait_for_text 210 480 "[C] CONTINUE / REVIVE (500 CR)" 3 05-gameover || e2e_fail "the game-over screen lacks the continue line"
+wait_for_text 210 480 "[C] CONTINUE / REVIVE (500 CR)" 3 06-gameover || e2e_fail "the game-over screen lacks the continue line"
 attempt=1
 while ((LIVES == 0)); do
     ((attempt <= 3)) || e2e_fail "three games in a row lost to enemy fire before the formation reached the bottom line"
     e2e_log "game $attempt lost to enemy fire; one more game, left alone"
     key_tap r
     key_tap Return
-    await_game_over "05-gameover-$attempt"
+    await_game_over "06-gameover-$attempt"
     attempt=$((attempt + 1))
 done
 e2e_log "the formation reached the bottom line with $LIVES lives left; scored game: $game_score"
@@ -91,11 +101,11 @@ done
 
 # --- R returns to the title; H lists the score (the game's score is the best).
 key_tap r
-wait_for_text 240 300 "$TITLE" 5 06-title-again || e2e_fail "R on the game-over screen did not return to the title"
+wait_for_text 240 300 "$TITLE" 5 07-title-again || e2e_fail "R on the game-over screen did not return to the title"
 key_tap h
-wait_for_text 290 250 "HIGH SCORES" 5 07-highscores || e2e_fail "H on the title did not show the high scores"
+wait_for_text 290 250 "HIGH SCORES" 5 08-highscores || e2e_fail "H on the title did not show the high scores"
 best=$(printf '%06d' "$game_score")
-wait_for_text 300 320 "$best" 3 07-highscores ||
+wait_for_text 300 320 "$best" 3 08-highscores ||
     e2e_fail "the high-score screen shows '$(text_at 300 320 ${#best})', not $best"
 e2e_log "high-score screen lists $best"
 
