@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int kMaxPowerLevel = 3;
 constexpr int kWeaponClasses = 4;  // Spread, Laser, Homing, Piercing, then Spread again
 constexpr int kContinueCost = 500;
 constexpr int kContinueLives = 2;  // set, not added: a continue is a fresh pair of lives
@@ -19,7 +18,7 @@ struct ShopItem {
 
 // The offers in the order they are tested; the screen lists them the same way.
 constexpr ShopItem kShop[] = {
-    {Key::Num1, 300, [](Player& p) { p.powerLevel = std::min(p.powerLevel + 1, kMaxPowerLevel); }},
+    {Key::Num1, 300, boostPower},
     // Thrusters count twice in the ship's speed: the level and the base both rise.
     {Key::Num2, 200, [](Player& p) { p.thrusterLevel += 1; p.speed += 60; }},
     {Key::Num3, 250, [](Player& p) { p.capacitorLevel += 1; }},

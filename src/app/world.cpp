@@ -1,5 +1,7 @@
 #include "app/world.h"
 
+#include <algorithm>
+
 #include "render/backdrop.h"
 #include "sim/formation.h"
 
@@ -8,6 +10,8 @@ World makeWorld() {
     createStarfield(w);
     return w;
 }
+
+void boostPower(Player& p) { p.powerLevel = std::min(p.powerLevel + 1, kMaxPowerLevel); }
 
 void startNewGame(World& w) {
     w.player = Player{};

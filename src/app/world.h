@@ -2,6 +2,7 @@
 // that owns them. Records carry no behaviour; the rules live in src/sim/.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct Drone {
     float offsetY = 0;  // from the ship's top edge
     float angle = 0;    // orbit phase, radians, never wrapped
 };
+
+inline constexpr int kMaxPowerLevel = 3;
+inline constexpr std::size_t kMaxDrones = 4;
 
 struct Player {
     float x = 326;
@@ -36,6 +40,9 @@ struct Player {
     std::vector<Drone> drones{{-32, 12, 0}, {32, 12, 0}};
     int credits = 0;
 };
+
+// Raises weapon power by one, up to its cap; the shop and the power pickup share it.
+void boostPower(Player& p);
 
 struct Star {
     float x, y;

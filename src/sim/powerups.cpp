@@ -8,15 +8,11 @@ namespace {
 
 constexpr float kFallenOut = 900;   // the window's bottom edge
 constexpr int kPickupPoints = 350;  // paid for every pickup, even one that changes nothing
-constexpr int kPowerCap = 3;
-constexpr std::size_t kDroneCap = 4;
-
-void boostPower(Player& p) { p.powerLevel = std::min(p.powerLevel + 1, kPowerCap); }
 void chargeShield(Player& p) { p.hasShield = true; }
 void addBomb(Player& p) { p.bombs += 1; }
 // A new drone joins at angle 0; the orbit places it from the next frame on.
 void addDrone(Player& p) {
-    if (p.drones.size() < kDroneCap) p.drones.push_back({0, 0, 0});
+    if (p.drones.size() < kMaxDrones) p.drones.push_back({0, 0, 0});
 }
 
 // What each kind gives, indexed by PowerUpKind.
