@@ -100,10 +100,8 @@ void updateBoss(World& w, float dt) {
 void moveBossFightBullets(World& w, float dt) {
     for (Bullet& b : w.bullets) {
         if (!b.active) continue;
-        b.x += b.vx * dt;
-        b.y += b.vy * dt;
+        flyBullet(b, dt);
         if (b.y < -50 || b.y > 950 || b.x < -50 || b.x > 750) b.active = false;
-        ageRehit(b, dt);
     }
 }
 

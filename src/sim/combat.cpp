@@ -80,7 +80,9 @@ bool rectsOverlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.w && a.x + a.w > b.x && a.y < b.y + b.h && a.y + a.h > b.y;
 }
 
-void ageRehit(Bullet& b, float dt) {
+void flyBullet(Bullet& b, float dt) {
+    b.x += dt * b.vx;
+    b.y += dt * b.vy;
     // A chance goes to the frame whose end lies nearest to it, so the 16 and 17 ms
     // frames of a 60 Hz display get one each; a frozen frame (dt 0) gets none.
     b.rehitReady = false;
@@ -118,10 +120,8 @@ void moveBullets(World& w, float dt) {
     for (Bullet& b : w.bullets) {
         if (!b.active) continue;
         if (isKind(b, WeaponClass::Homing) && !b.hostile) steerHoming(b, w.enemies);
-        b.x += dt * b.vx;
-        b.y += dt * b.vy;
+        flyBullet(b, dt);
         if (b.y < kCullTop || b.y > kCullBottom) b.active = false;
-        ageRehit(b, dt);
     }
 }
 

@@ -37,8 +37,9 @@ inline constexpr ShipHitRules kBossShipHit{0.5f, false};
 // the feedback timers, takes the shield or a life; the last life ends the game.
 void hostileShot(World& w, Bullet& b, const ShipHitRules& rules);
 
-// Runs a shot's flight clock; a piercing shot gets a hit chance once per 1/60 s of it.
-void ageRehit(Bullet& b, float dt);
+// Moves a shot one frame along its velocity and runs its flight clock, on which a
+// piercing shot gets a hit chance once per 1/60 s. Both play states move shots this way.
+void flyBullet(Bullet& b, float dt);
 
 // Whether a player shot may hit in this frame; only piercing shots wait for a chance.
 inline bool mayHit(const Bullet& b) {
