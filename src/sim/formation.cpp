@@ -21,7 +21,6 @@ RowKind rowKind(int row, int wave) {
     return {4, 3.0f};
 }
 
-
 // Sway: up to 75 px/s either way around the drift, 2.5 rad/s, phase per enemy.
 constexpr float kSwaySpeed = 75;
 constexpr float kSwayRate = 2.5f;
