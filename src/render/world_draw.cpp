@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "render/ship_parts.h"
+
 namespace {
 
 constexpr Colour kPickupColour{40, 255, 140, 255};
@@ -21,30 +23,6 @@ Colour enemyColour(int type) {
     if (type < 1 || type > 4) return kByType[0];
     return kByType[type - 1];
 }
-
-enum class PartKind { Halo, Flame, Solid };
-
-// One part of the ship. Its rectangle follows the ship's (X, Y, W, H):
-// (X + kx·W + dx, Y + ky·H + dy, kw·W + dw, kh·H + dh), so the right-hand parts keep
-// their distance from the right edge and the flames hang below the bottom one.
-struct ShipPart {
-    PartKind kind;
-    Colour colour;  // a flame's alpha is replaced by the flicker
-    float kx, dx, ky, dy, kw, dw, kh, dh;
-};
-
-constexpr ShipPart kShipParts[] = {
-    //                                     kx   dx  ky  dy  kw  dw  kh  dh
-    {PartKind::Halo, {40, 190, 255, 140},   0,  -8,  0, -8,  1, 16,  1, 16},  // shield halo
-    {PartKind::Flame, {255, 140, 40, 255},  0,  10,  1,  0,  0,  6,  0, 10},  // left flame
-    {PartKind::Flame, {255, 140, 40, 255},  1, -16,  1,  0,  0,  6,  0, 10},  // right flame
-    {PartKind::Solid, {70, 130, 180, 255},  0,   0,  0, 14,  0, 14,  0, 18},  // left wing
-    {PartKind::Solid, {70, 130, 180, 255},  1, -14,  0, 14,  0, 14,  0, 18},  // right wing
-    {PartKind::Solid, {0, 220, 255, 255},   0,  18,  0,  4,  0, 12,  1, -4},  // body
-    {PartKind::Solid, {220, 240, 255, 255}, 0,  20,  0, 10,  0,  8,  0, 12},  // cockpit
-    {PartKind::Solid, {255, 255, 100, 255}, 0,   6,  0,  6,  0,  3,  0, 10},  // left gun tip
-    {PartKind::Solid, {255, 255, 100, 255}, 1,  -9,  0,  6,  0,  3,  0, 10},  // right gun tip
-};
 
 // Every rectangle gets its own colour change, as the replay is one call per command.
 void fill(DrawList& out, Colour c, FRect r) {
@@ -71,11 +49,6 @@ std::uint8_t flameAlpha(float flamePhase) {
 // While invulnerable the ship hides in every odd twentieth of a second of its timer.
 bool shipShown(float invulnTimer) {
     return invulnTimer <= 0 || static_cast<int>(invulnTimer * 20.0f) % 2 == 0;
-}
-
-FRect partRect(const ShipPart& part, const Player& p) {
-    return {p.x + part.kx * p.w + part.dx, p.y + part.ky * p.h + part.dy, part.kw * p.w + part.dw,
-            part.kh * p.h + part.dh};
 }
 
 // The body shakes with the field; the bar stays put and its fill is not clamped, so a
@@ -135,6 +108,6 @@ void drawShip(DrawList& out, const World& w, float shakeX, float shakeY) {
         if (part.kind == PartKind::Halo && !p.hasShield) continue;
         Colour c = part.colour;
         if (part.kind == PartKind::Flame) c.a = flame;
-        fillShaken(out, c, partRect(part, p), shakeX, shakeY);
+        fillShaken(out, c, shipPartRect(part, {p.x, p.y, p.w, p.h}), shakeX, shakeY);
     }
 }
