@@ -8,10 +8,10 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [[ -x "$prefix/bin/quorix" ]] || fail "no executable bin/quorix"
-desktop=$prefix/share/applications/quorix.desktop
-[[ -f "$desktop" ]] || fail "no share/applications/quorix.desktop"
+desktop=$prefix/share/applications/org.quorix.Quorix.desktop
+[[ -f "$desktop" ]] || fail "no share/applications/org.quorix.Quorix.desktop"
 [[ "$(head -n1 "$desktop")" == "[Desktop Entry]" ]] || fail "the launcher does not start with [Desktop Entry]"
-for key in Type=Application Name=Quorix Exec=quorix Terminal=false; do
+for key in Type=Application Name=Quorix Exec=quorix-launch Terminal=false; do
     grep -qx "$key" "$desktop" || fail "the launcher lacks $key"
 done
 grep -q '^Categories=.*Game;' "$desktop" || fail "the launcher is not in the Game category"

@@ -1,0 +1,131 @@
+#include "icon_files.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdio>
+#include <string_view>
+
+#include "render/ship_icon.h"
+
+namespace {
+
+constexpr std::array<std::uint32_t, 256> makeCrcTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}
+
+constexpr auto kCrcTable = makeCrcTable();
+
+void putBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.insert(out.end(), {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+                           static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
+}
+
+// Length, type, data, and the CRC over type and data.
+void putChunk(std::vector<std::uint8_t>& out, std::string_view type, std::span<const std::uint8_t> data) {
+    putBig32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t typeAt = out.size();
+    out.insert(out.end(), type.begin(), type.end());
+    out.insert(out.end(), data.begin(), data.end());
+    putBig32(out, crc32(std::span(out).subspan(typeAt)));
+}
+
+// A zlib stream of stored blocks: no compression, so no compressor to get wrong.
+std::vector<std::uint8_t> storedZlib(std::span<const std::uint8_t> raw) {
+    constexpr std::size_t kMaxBlock = 65535;
+    std::vector<std::uint8_t> z{0x78, 0x01};  // deflate, 32 KiB window, check bits
+    std::size_t at = 0;
+    do {
+        const std::size_t n = std::min(kMaxBlock, raw.size() - at);
+        const bool last = at + n == raw.size();
+        const auto len = static_cast<std::uint16_t>(n);
+        const auto nlen = static_cast<std::uint16_t>(~len);
+        z.insert(z.end(), {static_cast<std::uint8_t>(last ? 1 : 0), static_cast<std::uint8_t>(len),
+                           static_cast<std::uint8_t>(len >> 8), static_cast<std::uint8_t>(nlen),
+                           static_cast<std::uint8_t>(nlen >> 8)});
+        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                 raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+        at += n;
+    } while (at < raw.size());
+    putBig32(z, adler32(raw));
+    return z;
+}
+
+void appendHex(std::string& s, std::uint8_t v) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    s += kDigits[v >> 4];
+    s += kDigits[v & 15];
+}
+
+// Canvas units are whole or short fractions; print them without trailing zeros.
+std::string number(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
+}  // namespace
+
+std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::uint8_t b : bytes) c = kCrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t adler32(std::span<const std::uint8_t> bytes) {
+    constexpr std::uint32_t kMod = 65521;
+    std::uint32_t a = 1, b = 0;
+    for (std::uint8_t v : bytes) {
+        a = (a + v) % kMod;
+        b = (b + a) % kMod;
+    }
+    return (b << 16) | a;
+}
+
+std::vector<std::uint8_t> encodePng(int width, int height, std::span<const std::uint8_t> rgba) {
+    if (width <= 0 || height <= 0) return {};
+    const auto rowBytes = static_cast<std::size_t>(width) * 4;
+    if (rgba.size() != rowBytes * static_cast<std::size_t>(height)) return {};
+
+    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    putBig32(header, static_cast<std::uint32_t>(width));
+    putBig32(header, static_cast<std::uint32_t>(height));
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive filters, no interlace
+    putChunk(png, "IHDR", header);
+
+    std::vector<std::uint8_t> raw;
+    raw.reserve((rowBytes + 1) * static_cast<std::size_t>(height));
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+        raw.push_back(0);  // filter: none
+        const auto row = rgba.subspan(y * rowBytes, rowBytes);
+        raw.insert(raw.end(), row.begin(), row.end());
+    }
+    putChunk(png, "IDAT", storedZlib(raw));
+    putChunk(png, "IEND", {});
+    return png;
+}
+
+std::string shipIconSvg() {
+    const std::string side = number(kIconCanvas);
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                      side + "\" height=\"" + side + "\" viewBox=\"0 0 " + side + " " + side + "\">\n";
+    for (const IconRect& r : shipIconRects()) {
+        svg += "  <rect x=\"" + number(r.rect.x) + "\" y=\"" + number(r.rect.y) + "\" width=\"" + number(r.rect.w) +
+               "\" height=\"" + number(r.rect.h) + "\" fill=\"#";
+        appendHex(svg, r.colour.r);
+        appendHex(svg, r.colour.g);
+        appendHex(svg, r.colour.b);
+        svg += '"';
+        if (r.colour.a != 255) svg += " fill-opacity=\"" + number(r.colour.a / 255.0f) + '"';
+        svg += "/>\n";
+    }
+    svg += "</svg>\n";
+    return svg;
+}

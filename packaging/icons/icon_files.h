@@ -1,0 +1,21 @@
+// Writing the icon files without an image library: PNG with stored (uncompressed)
+// deflate blocks, which every reader accepts, and SVG as plain text.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// CRC-32 as PNG chunks use it (ISO 3309, reflected 0xEDB88320).
+std::uint32_t crc32(std::span<const std::uint8_t> bytes);
+
+// Adler-32, the zlib stream's trailer.
+std::uint32_t adler32(std::span<const std::uint8_t> bytes);
+
+// A complete PNG file: 8-bit RGBA, no interlace, rows unfiltered. `rgba` holds
+// width × height × 4 bytes, row by row; a size mismatch gives an empty result.
+std::vector<std::uint8_t> encodePng(int width, int height, std::span<const std::uint8_t> rgba);
+
+// The ship icon as a scalable picture of the same rectangles the PNGs are drawn from.
+std::string shipIconSvg();
