@@ -16,6 +16,7 @@ launch=$(sed -n 's/^Exec=//p' "$desktop")
 # A menu runs Exec through PATH; this check reads only a plain command.
 [[ "$launch" =~ ^[A-Za-z0-9._-]+$ ]] || e2e_fail "Exec is not a plain command: '$launch'"
 path="$prefix/bin:$PATH"
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 
 # Runs the launcher's command in a fresh case folder with the given XDG_DATA_HOME
 # ("-" for unset), no display; sets CASE, HOME_DIR, CWD and STATUS.
@@ -111,6 +112,9 @@ expect_runs_in() {  # NAME FROM IN COMMAND
     [[ "$(readlink "/proc/$GAME_PID/cwd")" == "$3" ]] ||
         e2e_fail "$1: the game runs in '$(readlink "/proc/$GAME_PID/cwd")', not '$3'"
     expect_window_icon "$1"
+    # The desktop ties the window to the menu entry by its class.
+    [[ "$(xprop -id "$WID" -notype WM_CLASS)" == "WM_CLASS = \"quorix\", \"$wm_class\"" ]] ||
+        e2e_fail "$1: $(xprop -id "$WID" -notype WM_CLASS), the launcher says StartupWMClass=$wm_class"
     game_focus
     key_down Escape
     game_wait_exit 10
