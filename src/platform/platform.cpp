@@ -1,9 +1,12 @@
 // The media layer over either SDL major version: start-up, teardown, events, the
 // keyboard snapshot, ticks and presenting. Version differences live in sdl_shim.h.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "platform/platform_impl.h"
+#include "render/ship_icon.h"
 
 namespace {
 
@@ -30,6 +33,17 @@ bool listNames(const char* list, const char* driver) {
 bool offscreenUnasked() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && SDL_strcasecmp(driver, "offscreen") == 0 && !listNames(SDL_GetHint(sdl::kVideoDriverHint), driver);
+}
+
+// The ship as the window's icon, the same picture as the installed icon files. The
+// game runs as well without one, so a failure is ignored.
+void showWindowIcon(SDL_Window* window) {
+    constexpr int kSize = 64;  // one icon pixel per game pixel
+    std::vector<std::uint8_t> rgba = rasteriseShipIcon(kSize);
+    SDL_Surface* icon = sdl::rgbaSurface(rgba.data(), kSize, kSize);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);  // copied by SDL, so the pixels may go after this
+    sdl::freeSurface(icon);
 }
 
 }  // namespace
@@ -63,6 +77,7 @@ bool Platform::open(const char* title, int width, int height) {
     }
     sdl::requestVSync(impl_->renderer);                                // a refusal only costs power, so it is ignored
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);  // sparks, flames, halo fade
+    showWindowIcon(impl_->window);
     return true;
 }
 

@@ -20,6 +20,11 @@ inline SDL_Renderer* createRenderer(SDL_Window* window) { return SDL_CreateRende
 inline void requestVSync(SDL_Renderer* r) { SDL_RenderSetVSync(r, 1); }
 inline void setLogOutput(SDL_LogOutputFunction f) { SDL_LogSetOutputFunction(f, nullptr); }
 inline std::uint64_t ticks() { return SDL_GetTicks64(); }
+// A surface over caller-owned R, G, B, A bytes, row by row; null on failure.
+inline SDL_Surface* rgbaSurface(void* pixels, int w, int h) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+}
+inline void freeSurface(SDL_Surface* s) { SDL_FreeSurface(s); }
 
 inline void fillRect(SDL_Renderer* r, const SDL_FRect& rect) { SDL_RenderFillRectF(r, &rect); }
 // SDL 2 has no debug text of its own; its test library draws the same 8 x 8 font.

@@ -18,6 +18,11 @@ inline SDL_Renderer* createRenderer(SDL_Window* window) { return SDL_CreateRende
 inline void requestVSync(SDL_Renderer* r) { SDL_SetRenderVSync(r, 1); }
 inline void setLogOutput(SDL_LogOutputFunction f) { SDL_SetLogOutputFunction(f, nullptr); }
 inline std::uint64_t ticks() { return SDL_GetTicks(); }
+// A surface over caller-owned R, G, B, A bytes, row by row; null on failure.
+inline SDL_Surface* rgbaSurface(void* pixels, int w, int h) {
+    return SDL_CreateSurfaceFrom(w, h, SDL_PIXELFORMAT_RGBA32, pixels, w * 4);
+}
+inline void freeSurface(SDL_Surface* s) { SDL_DestroySurface(s); }
 
 inline void fillRect(SDL_Renderer* r, const SDL_FRect& rect) { SDL_RenderFillRect(r, &rect); }
 inline void debugText(SDL_Renderer* r, int x, int y, const char* s) {

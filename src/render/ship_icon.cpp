@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "app/world.h"
+#include "core/world.h"
 #include "render/ship_parts.h"
 
 namespace {
