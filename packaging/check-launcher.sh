@@ -63,6 +63,16 @@ for row in "${cases[@]}"; do
     e2e_log "$name XDG_DATA_HOME: $folder"
 done
 
+# A link to the launcher on PATH, as a package manager might place it, still finds the game.
+mkdir -p "$WORKDIR/links"
+ln -s "$prefix/bin/$launch" "$WORKDIR/links/$launch"
+saved_path=$path
+path="$WORKDIR/links:$PATH"
+run_headless linked -
+path=$saved_path
+expect_failed_start linked
+expect_new_folder linked "$HOME_DIR/.local/share/quorix"
+
 # A folder that is there already is used as it is: its mode and its table stay.
 mkdir -p "$WORKDIR/case-existing/home dir/.local/share/quorix"
 chmod 755 "$WORKDIR/case-existing/home dir/.local/share/quorix"
@@ -91,8 +101,8 @@ icon_png=$prefix/share/icons/hicolor/64x64/apps/quorix.png
 
 # The window gets its icon just after it is made; give it a moment to show.
 expect_window_icon() {
-    local i
-    for i in $(seq 50); do
+    local _
+    for _ in $(seq 50); do
         xprop -id "$WID" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON >"$WORKDIR/icon.prop" 2>/dev/null || true
         grep -q '^_NET_WM_ICON=' "$WORKDIR/icon.prop" && break
         sleep 0.1
