@@ -1,8 +1,6 @@
 #include "sim/armory.h"
 
-#include <algorithm>
-
-#include "sim/formation.h"
+#include "sim/flow.h"
 #include "sim/powerups.h"
 
 namespace {
@@ -39,30 +37,12 @@ bool tryBuy(Player& p, const ShopItem& item, const Input& in) {
     return true;
 }
 
-bool livingBoss(const World& w) {
-    return std::any_of(w.bosses.begin(), w.bosses.end(), [](const Boss& b) { return b.alive; });
-}
-
-// A formation that ended the game still stands on the bottom line.
-bool formationLanded(const World& w) {
-    return std::any_of(w.enemies.begin(), w.enemies.end(),
-                       [](const Enemy& e) { return e.alive && hasLanded(e); });
-}
-
-// Back into the game as it was lost. A landed formation is rebuilt, or the paid
-// continue would end again in its first frame; a living boss is fought on, or it
-// would hang on screen, frozen and out of reach of every shot.
-void resumeLostGame(World& w) {
-    if (formationLanded(w)) spawnFormation(w.wave, w.enemies);
-    w.state = livingBoss(w) ? GameState::BossFight : GameState::Playing;
-}
-
 }  // namespace
 
 void updateArmory(World& w, const Input& in) {
     bool bought = false;
     for (const ShopItem& item : kShop) bought = tryBuy(w.player, item, in) || bought;
-    if (bought || in.pressed(Key::Space)) w.state = GameState::Playing;
+    if (bought || in.pressed(Key::Space)) closeArmory(w);
 }
 
 bool tryContinue(World& w, const Input& in) {

@@ -6,7 +6,6 @@
 #include "sim/combat.h"
 #include "sim/effects.h"
 #include "sim/flow.h"
-#include "sim/formation.h"
 
 namespace {
 
@@ -54,16 +53,14 @@ void fireRing(World& w, const Boss& b, const StageRow& s) {
     }
 }
 
-// The kill pays once and empties the whole list, a second boss included; the next
-// formation is built at once so it is ready when the shop closes.
+// The kill pays once and empties the whole list, a second boss included; then the
+// shop opens.
 void killBoss(World& w, Boss& b) {
     b.alive = false;
     w.score += kKillPoints;
     w.player.credits += kKillCredits;
     w.bosses.clear();
-    w.wave += 1;
-    w.state = GameState::Armory;
-    spawnFormation(w.wave, w.enemies);
+    openArmory(w);
 }
 
 // A player shot against the living bosses, in list order.

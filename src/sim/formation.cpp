@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "core/geometry.h"
-#include "sim/boss.h"
 #include "sim/flow.h"
 
 namespace {
@@ -119,8 +118,7 @@ void checkWaveClear(World& w) {
     if (anyAlive) return;
     ++w.wave;
     if (w.wave % 5 == 0) {
-        w.state = GameState::BossFight;
-        spawnBoss(w, w.wave);
+        enterBossFight(w);
     } else {
         spawnFormation(w.wave, w.enemies);
     }
