@@ -24,7 +24,7 @@ constexpr StageRow kStages[] = {
 };
 
 // The boss enters mid-field near the top, toughening by 200 hp a wave.
-float bossHitPoints(int wave) { return static_cast<float>(wave) * 200 + 800; }
+float bossMaxHp(int wave) { return static_cast<float>(wave) * 200 + 800; }
 
 constexpr float kFullTurn = 6.28318f;  // the rings have always been spaced with this, not 2 pi
 constexpr float kRingSpeed = 350;
@@ -32,9 +32,9 @@ constexpr float kSwingCentre = 350;
 constexpr float kSwingReach = 190;
 constexpr float kSwingRate = 2;  // rad per second of age
 
-constexpr int kHitPoints = 20;  // per hit, times the combo
-constexpr int kKillPoints = 25000;
-constexpr int kKillCredits = 500;
+constexpr int kBossHitScore = 20;  // per hit, times the combo
+constexpr int kBossKillScore = 25000;
+constexpr int kBossKillCredits = 500;
 
 // Both thresholds are tested in one update, so a deep drop goes from stage 1 to 3 at once.
 void advanceStage(Boss& b) {
@@ -57,8 +57,8 @@ void fireRing(World& w, const Boss& b, const StageRow& s) {
 // shop opens.
 void killBoss(World& w, Boss& b) {
     b.alive = false;
-    w.score += kKillPoints;
-    w.player.credits += kKillCredits;
+    w.score += kBossKillScore;
+    w.player.credits += kBossKillCredits;
     w.bosses.clear();
     openArmory(w);
 }
@@ -70,7 +70,7 @@ void shootBosses(World& w, Bullet& b) {
         if (!boss.alive || !rectsOverlap(boxOf(b), boxOf(boss))) continue;
         spendShot(b);
         boss.hp -= b.damage;
-        w.score += w.combo * kHitPoints;
+        w.score += w.combo * kBossHitScore;
         spawnSparks(w, Burst::BossHit, b.x, b.y);
         if (boss.hp <= 0) {
             killBoss(w, boss);
@@ -83,7 +83,7 @@ void shootBosses(World& w, Bullet& b) {
 }  // namespace
 
 void spawnBoss(World& w, int wave) {
-    const float hp = bossHitPoints(wave);
+    const float hp = bossMaxHp(wave);
     w.bosses.push_back(Boss{260, 80, 180, 110, hp, hp, 1, true, 0, 0});
 }
 

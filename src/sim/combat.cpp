@@ -17,8 +17,8 @@ constexpr float kCullTop = -30;
 constexpr float kCullBottom = 930;
 constexpr float kRehitInterval = 1.0f / 60;  // a piercing shot's hit rate at 60 fps
 
-constexpr int kKillCredits = 50;
-constexpr int kKillPoints = 200;  // times the combo before the kill
+constexpr int kEnemyKillCredits = 50;
+constexpr int kEnemyKillScore = 200;  // times the combo before the kill
 constexpr int kComboCap = 8;
 constexpr float kComboTime = 3.5f;
 
@@ -51,10 +51,10 @@ void dropPickup(World& w, const Enemy& e) {
 // The popup shows what the kill adds: the combo before this kill sets the award.
 void killEnemy(World& w, Enemy& e) {
     e.alive = false;
-    w.player.credits += kKillCredits;
+    w.player.credits += kEnemyKillCredits;
     const int newCombo = std::min(w.combo + 1, kComboCap);
     dropPickup(w, e);
-    const int award = kKillPoints * w.combo;
+    const int award = kEnemyKillScore * w.combo;
     pushPopup(w, Popup::Kill, "+" + std::to_string(award), e.x, e.y);
     w.score += award;
     w.combo = newCombo;

@@ -8,14 +8,41 @@
 #include <string>
 #include <vector>
 
-#include "sim/armory.h"
 #include "app/states.h"
 #include "core/world.h"
 #include "flow_test_support.h"
+#include "render/screens.h"
+#include "sim/armory.h"
 #include "sim/flow.h"
 #include "sim/formation.h"
 
 namespace {
+
+// The lines a menu screen shows for that World.
+std::vector<std::string> screenLines(const World& w) {
+    DrawList list;
+    drawScreen(list, w);
+    std::vector<std::string> lines;
+    for (const DrawCmd& c : list.commands()) {
+        if (c.op == DrawOp::Text) lines.emplace_back(list.textView(c));
+    }
+    return lines;
+}
+
+// The line that starts with `prefix`, or an empty one.
+std::string lineStarting(const std::vector<std::string>& lines, const std::string& prefix) {
+    for (const std::string& l : lines) {
+        if (l.rfind(prefix, 0) == 0) return l;
+    }
+    return {};
+}
+
+// The price a line quotes as "(N CR)" at its end; -1 without one.
+int quotedPrice(const std::string& line) {
+    const std::size_t open = line.rfind('(');
+    if (open == std::string::npos || line.size() < 4 || line.compare(line.size() - 4, 4, " CR)") != 0) return -1;
+    return std::stoi(line.substr(open + 1));
+}
 
 // ---- The shop
 
@@ -98,6 +125,31 @@ TEST_P(Shop, OneVisitFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Armory, Shop, ::testing::ValuesIn(kShopCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever a price is changed to, the screen quotes what the key is charged: the
+// quoted sum buys the offer to the last credit, one credit less buys nothing.
+TEST(ShopVisits, EachOfferCostsWhatItsLineQuotes) {
+    World shown = makeWorld();
+    shown.state = GameState::Armory;
+    const std::vector<std::string> lines = screenLines(shown);
+    const Key offerKeys[] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4, Key::Num5};
+    for (int n = 1; n <= 5; ++n) {
+        const std::string line = lineStarting(lines, "[" + std::to_string(n) + "] ");
+        SCOPED_TRACE(line);
+        const int price = quotedPrice(line);
+        ASSERT_GT(price, 0);
+        for (const int credits : {price - 1, price}) {
+            World w = makeWorld();
+            w.state = GameState::Armory;
+            w.player.credits = credits;
+            updateArmory(w, keys({offerKeys[n - 1]}));
+            const bool bought = credits == price;
+            EXPECT_EQ(w.player.credits, bought ? 0 : credits);
+            EXPECT_EQ(w.state, bought ? GameState::Playing : GameState::Armory);
+        }
+    }
+    EXPECT_EQ(lineStarting(lines, "[6] "), "");
+}
 
 TEST(ShopVisits, FourClassSwitchesComeBackToTheStart) {
     for (int start = 0; start < 4; ++start) {
@@ -308,6 +360,19 @@ TEST(Continue, NeedsAFreshPressOfCAnd500Credits) {
     EXPECT_FALSE(tryContinue(w, keys({Key::C})));
     w.player.credits = 750;
     EXPECT_EQ(dump(w), before);
+}
+
+// The game-over screen quotes what the continue charges.
+TEST(Continue, CostsWhatTheGameOverScreenQuotes) {
+    World shown = lostToAShot();
+    const int price = quotedPrice(lineStarting(screenLines(shown), "[C] CONTINUE"));
+    ASSERT_GT(price, 0);
+    World w = lostToAShot();
+    w.player.credits = price - 1;
+    EXPECT_FALSE(tryContinue(w, keys({Key::C})));
+    w.player.credits = price;
+    EXPECT_TRUE(tryContinue(w, keys({Key::C})));
+    EXPECT_EQ(w.player.credits, 0);
 }
 
 }  // namespace

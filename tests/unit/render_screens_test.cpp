@@ -10,6 +10,7 @@
 #include "render/screens.h"
 #include "render_test_support.h"
 #include "sim/flow.h"
+#include "sim/powerups.h"
 #include "store/highscores.h"
 #include "temp_workdir.h"
 
@@ -193,6 +194,22 @@ TEST(StatusPanel, ValuesAsTheyStandWithWidthsThatNeverCut) {
                                         "--- WEAPON RIG ---", "CLASS:    PIERCING", "POWER LVL:3/3",
                                         "--- SHIP MODULES ---", "THRUSTERS:LV 10", "CAPACITOR:LV 7",
                                         "DRONES:   4/4"}));
+}
+
+// The caps the panel quotes are the ones play stops at: power raised and drones
+// collected far past their caps read "N/N".
+TEST(StatusPanel, QuotedCapsAreWherePlayStops) {
+    World w = makeWorld();
+    for (int i = 0; i < 10; ++i) {
+        boostPower(w.player);
+        w.powerUps.push_back({340, 790, 22, 22, 160, PowerUpKind::ExtraDrone, true});  // over the ship
+        updatePowerUps(w, 0);
+    }
+    const std::vector<std::string> texts = textsOf(panelOf(w));
+    const std::string power = std::to_string(w.player.powerLevel);
+    const std::string drones = std::to_string(w.player.drones.size());
+    EXPECT_EQ(texts[9], "POWER LVL:" + power + "/" + power);
+    EXPECT_EQ(texts[13], "DRONES:   " + drones + "/" + drones);
 }
 
 TEST(StatusPanel, WeaponClassNamesWithUnknownClassesAsSpread) {
