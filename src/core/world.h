@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/colour.h"
+
 enum class GameState { Title, Playing, Armory, BossFight, GameOver, HighScores };
 
 // Numeric values matter: the shop cycles (value + 1) mod 4 and a bullet's kind holds them.
@@ -47,7 +49,7 @@ struct Star {
     float speed;  // px/s downward
     float size;
     int layer;    // 1..3, parallax depth
-    unsigned char r, g, b;
+    Colour colour;
 };
 
 struct Bullet {
@@ -96,7 +98,7 @@ struct Particle {
     float vx, vy;
     float life, maxLife;
     float size;
-    unsigned char r, g, b;
+    Colour colour;  // the alpha fades with the life left when drawn
 };
 
 struct FloatingText {
@@ -104,7 +106,7 @@ struct FloatingText {
     float x, y;
     float vy;  // negative: rises
     float life;
-    unsigned char r, g, b;
+    Colour colour;
 };
 
 struct World {

@@ -8,22 +8,15 @@
 #include <string_view>
 #include <vector>
 
-struct Colour {
-    std::uint8_t r, g, b, a;
-    friend bool operator==(const Colour&, const Colour&) = default;
-};
-
-struct FRect {
-    float x, y, w, h;
-    friend bool operator==(const FRect&, const FRect&) = default;
-};
+#include "core/colour.h"
+#include "core/geometry.h"
 
 enum class DrawOp : std::uint8_t { SetColour, Clear, FillRect, Text };
 
 struct DrawCmd {
     DrawOp op;
     Colour colour;     // SetColour
-    FRect rect;        // FillRect; Text uses x, y
+    Rect rect;         // FillRect; Text uses x, y
     std::uint32_t textBegin;  // Text: span in DrawList::chars
     std::uint32_t textSize;
 };

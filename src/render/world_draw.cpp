@@ -12,7 +12,7 @@ constexpr Colour kShipShotColour{255, 240, 60, 255};  // the ship's and the dron
 constexpr Colour kBossColour{220, 40, 250, 255};
 constexpr Colour kBossBarBackColour{80, 80, 80, 255};
 constexpr Colour kDroneColour{100, 200, 255, 255};
-constexpr FRect kBossBar{50, 30, 600, 16};  // fixed to the screen, full width at full health
+constexpr Rect kBossBar{50, 30, 600, 16};  // fixed to the screen, full width at full health
 constexpr float kDroneSize = 8;
 
 // Enemy colour by type; any type but 2, 3 and 4 looks like type 1.
@@ -47,12 +47,12 @@ constexpr ShipPart kShipParts[] = {
 };
 
 // Every rectangle gets its own colour change, as the replay is one call per command.
-void fill(DrawList& out, Colour c, FRect r) {
+void fill(DrawList& out, Colour c, Rect r) {
     out.setColour(c);
     out.fillRect(r.x, r.y, r.w, r.h);
 }
 
-void fillShaken(DrawList& out, Colour c, FRect r, float shakeX, float shakeY) {
+void fillShaken(DrawList& out, Colour c, Rect r, float shakeX, float shakeY) {
     fill(out, c, {r.x + shakeX, r.y + shakeY, r.w, r.h});
 }
 
@@ -73,7 +73,7 @@ bool shipShown(float invulnTimer) {
     return invulnTimer <= 0 || static_cast<int>(invulnTimer * 20.0f) % 2 == 0;
 }
 
-FRect partRect(const ShipPart& part, const Player& p) {
+Rect partRect(const ShipPart& part, const Player& p) {
     return {p.x + part.kx * p.w + part.dx, p.y + part.ky * p.h + part.dy, part.kw * p.w + part.dw,
             part.kh * p.h + part.dh};
 }
@@ -89,7 +89,7 @@ void drawBoss(DrawList& out, const Boss& b, float shakeX, float shakeY) {
 // Each drone's square is centred on the ship's centre line plus its offset.
 void drawDrones(DrawList& out, const Player& p, float shakeX, float shakeY) {
     for (const Drone& d : p.drones) {
-        const FRect r{p.x + p.w * 0.5f + d.offsetX - kDroneSize * 0.5f, p.y + d.offsetY, kDroneSize, kDroneSize};
+        const Rect r{p.x + p.w * 0.5f + d.offsetX - kDroneSize * 0.5f, p.y + d.offsetY, kDroneSize, kDroneSize};
         fillShaken(out, kDroneColour, r, shakeX, shakeY);
     }
 }
@@ -97,7 +97,7 @@ void drawDrones(DrawList& out, const Player& p, float shakeX, float shakeY) {
 // Popups keep full strength until they are swept.
 void drawPopups(DrawList& out, const std::vector<FloatingText>& texts, float shakeX, float shakeY) {
     for (const FloatingText& t : texts) {
-        out.setColour(t.r, t.g, t.b);
+        out.setColour(t.colour);
         out.text(t.x + shakeX, t.y + shakeY, t.text);
     }
 }
@@ -106,7 +106,7 @@ void drawPopups(DrawList& out, const std::vector<FloatingText>& texts, float sha
 
 void drawParticles(DrawList& out, const World& w, float shakeX, float shakeY) {
     for (const Particle& p : w.particles) {
-        fillShaken(out, {p.r, p.g, p.b, sparkAlpha(p)}, {p.x, p.y, p.size, p.size}, shakeX, shakeY);
+        fillShaken(out, {p.colour.r, p.colour.g, p.colour.b, sparkAlpha(p)}, {p.x, p.y, p.size, p.size}, shakeX, shakeY);
     }
 }
 

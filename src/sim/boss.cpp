@@ -115,7 +115,7 @@ void resolveBossHits(World& w) {
         if (gameEnded(w)) return;  // the lost game's score is final
         if (!b.active) continue;
         if (b.hostile)
-            hostileShot(w, b, kBossShipHit);
+            hitShip(w, b, kBossShipHit);
         else
             shootBosses(w, b);
     }

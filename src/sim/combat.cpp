@@ -100,7 +100,7 @@ void spendShot(Bullet& b) {
         b.active = false;
 }
 
-void hostileShot(World& w, Bullet& b, const ShipHitRules& rules) {
+void hitShip(World& w, Bullet& b, const ShipHitRules& rules) {
     Player& p = w.player;
     if (p.invulnTimer > 0 || !rectsOverlap(boxOf(b), boxOf(p))) return;
     b.active = false;
@@ -130,7 +130,7 @@ void resolveHits(World& w) {
         if (gameEnded(w)) return;  // the lost game's score is final
         if (!b.active) continue;
         if (b.hostile)
-            hostileShot(w, b, kFormationShipHit);
+            hitShip(w, b, kFormationShipHit);
         else
             shootEnemies(w, b);
     }

@@ -14,7 +14,7 @@ struct BurstRow {
     int count;
     float life;
     float size;
-    Rgb colour;
+    Colour colour;
 };
 
 constexpr BurstRow kBursts[] = {
@@ -25,7 +25,7 @@ constexpr BurstRow kBursts[] = {
 struct PopupRow {
     float vy;  // px/s, negative rises
     float life;
-    Rgb colour;
+    Colour colour;
 };
 
 constexpr PopupRow kPopups[] = {
@@ -65,18 +65,13 @@ void spawnSparks(World& w, Burst burst, float x, float y) {
     const BurstRow& row = kBursts[static_cast<int>(burst)];
     for (int i = 0; i < row.count; ++i) {
         const auto [vx, vy] = sparkVelocity(burst);
-        w.particles.push_back(
-            {x, y, vx, vy, row.life, row.life, row.size, row.colour.r, row.colour.g, row.colour.b});
+        w.particles.push_back({x, y, vx, vy, row.life, row.life, row.size, row.colour});
     }
-}
-
-void pushPopup(World& w, std::string text, float x, float y, float vy, float life, Rgb colour) {
-    w.texts.push_back({std::move(text), x, y, vy, life, colour.r, colour.g, colour.b});
 }
 
 void pushPopup(World& w, Popup popup, std::string text, float x, float y) {
     const PopupRow& row = kPopups[static_cast<int>(popup)];
-    pushPopup(w, std::move(text), x, y, row.vy, row.life, row.colour);
+    w.texts.push_back({std::move(text), x, y, row.vy, row.life, row.colour});
 }
 
 void updateEffects(World& w, float dt) {

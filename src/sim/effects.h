@@ -5,10 +5,6 @@
 
 #include "core/world.h"
 
-struct Rgb {
-    unsigned char r, g, b;
-};
-
 // Runs down the shake and combo timers; a lapsed combo falls back to 1.
 void tickTimers(World& w, float dt);
 
@@ -17,8 +13,6 @@ enum class Burst { Kill, BossHit };
 
 // Appends one burst at (x, y), drawing each spark's two rand() values before the next's.
 void spawnSparks(World& w, Burst burst, float x, float y);
-
-void pushPopup(World& w, std::string text, float x, float y, float vy, float life, Rgb colour);
 
 // The game's three popups; their rise, life and colour are in effects.cpp.
 enum class Popup { Kill, BombWipe, BombOnBoss };

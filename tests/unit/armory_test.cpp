@@ -206,7 +206,7 @@ std::string dump(const World& w) {
     line(o, "player", p.x, p.y, p.w, p.h, p.speed, p.lives, p.bombs, p.hasShield, p.invulnTimer,
          static_cast<int>(p.weaponClass), p.powerLevel, p.thrusterLevel, p.capacitorLevel, p.credits);
     for (const Drone& d : p.drones) line(o, "drone", d.offsetX, d.offsetY, d.angle);
-    for (const Star& s : w.stars) line(o, "star", s.x, s.y, s.speed, s.size, s.layer, s.r, s.g, s.b);
+    for (const Star& s : w.stars) line(o, "star", s.x, s.y, s.speed, s.size, s.layer, s.colour.r, s.colour.g, s.colour.b);
     for (const Bullet& b : w.bullets)
         line(o, "bullet", b.x, b.y, b.w, b.h, b.vx, b.vy, b.damage, b.active, b.hostile, b.kind, b.rehitTimer);
     for (const Enemy& e : w.enemies)
@@ -216,9 +216,9 @@ std::string dump(const World& w) {
     for (const PowerUp& u : w.powerUps)
         line(o, "pickup", u.x, u.y, u.w, u.h, u.vy, static_cast<int>(u.kind), u.active);
     for (const Particle& s : w.particles)
-        line(o, "spark", s.x, s.y, s.vx, s.vy, s.life, s.maxLife, s.size, s.r, s.g, s.b);
+        line(o, "spark", s.x, s.y, s.vx, s.vy, s.life, s.maxLife, s.size, s.colour.r, s.colour.g, s.colour.b);
     for (const FloatingText& t : w.texts)
-        line(o, ("popup " + t.text).c_str(), t.x, t.y, t.vy, t.life, t.r, t.g, t.b);
+        line(o, ("popup " + t.text).c_str(), t.x, t.y, t.vy, t.life, t.colour.r, t.colour.g, t.colour.b);
     return o.str();
 }
 

@@ -285,7 +285,7 @@ TEST(Kills, DrawsComeDropKindThenSparks) {
         const FloatingText& t = w.texts.at(0);
         EXPECT_EQ(t.text, "+200");
         EXPECT_TRUE(t.x == 100 && t.y == 200 && t.vy == -40 && t.life == 0.6f);
-        EXPECT_TRUE(t.r == 50 && t.g == 255 && t.b == 150);
+        EXPECT_TRUE(t.colour.r == 50 && t.colour.g == 255 && t.colour.b == 150);
     }
 }
 

@@ -113,9 +113,9 @@ TEST(SpawnSparks, KillBurstDrawsAngleThenSpeedPerSpark) {
         EXPECT_EQ(p.life, 0.5f);
         EXPECT_EQ(p.maxLife, 0.5f);
         EXPECT_EQ(p.size, 2.5f);
-        EXPECT_EQ(p.r, 255);
-        EXPECT_EQ(p.g, 120);
-        EXPECT_EQ(p.b, 180);
+        EXPECT_EQ(p.colour.r, 255);
+        EXPECT_EQ(p.colour.g, 120);
+        EXPECT_EQ(p.colour.b, 180);
         const float v = std::hypot(p.vx, p.vy);
         EXPECT_TRUE(v > 69.9f && v < 219.1f) << v;
     }
@@ -139,9 +139,9 @@ TEST(SpawnSparks, BossHitBurstDrawsBothComponentsPerSpark) {
         EXPECT_EQ(p.life, 0.3f);
         EXPECT_EQ(p.maxLife, 0.3f);
         EXPECT_EQ(p.size, 2.0f);
-        EXPECT_EQ(p.r, 255);
-        EXPECT_EQ(p.g, 180);
-        EXPECT_EQ(p.b, 50);
+        EXPECT_EQ(p.colour.r, 255);
+        EXPECT_EQ(p.colour.g, 180);
+        EXPECT_EQ(p.colour.b, 50);
     }
     EXPECT_EQ(std::rand(), next);
 }
@@ -168,9 +168,9 @@ TEST(PushPopup, EachKindRisesLivesAndColoursAsTabled) {
         EXPECT_EQ(t.y, 34);
         EXPECT_EQ(t.vy, cases[i].vy);
         EXPECT_EQ(t.life, cases[i].life);
-        EXPECT_EQ(t.r, cases[i].r);
-        EXPECT_EQ(t.g, cases[i].g);
-        EXPECT_EQ(t.b, cases[i].b);
+        EXPECT_EQ(t.colour.r, cases[i].r);
+        EXPECT_EQ(t.colour.g, cases[i].g);
+        EXPECT_EQ(t.colour.b, cases[i].b);
     }
 }
 

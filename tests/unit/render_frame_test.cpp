@@ -85,9 +85,9 @@ TEST(RenderFrame, DividerBossBarScreensAndPanelStayStillUnderShake) {
         const std::vector<Cmd> shaken = paintedOf(frameList(w, 5, -6));
         ASSERT_EQ(still.size(), shaken.size());
         for (std::size_t i = 0; i < still.size(); ++i) {
-            const FRect& r = still[i].rect;
+            const Rect& r = still[i].rect;
             const bool fixed = still[i].op == DrawOp::Text ? still[i].text != "+200"
-                                                           : r == FRect{700, 0, 3, 900} || (r.x == 50 && r.y == 30);
+                                                           : r == Rect{700, 0, 3, 900} || (r.x == 50 && r.y == 30);
             if (fixed) {
                 EXPECT_EQ(shaken[i], still[i]) << "entry " << i;
             } else {

@@ -157,7 +157,7 @@ TEST_F(WorldDraw, NoHaloWithoutTheShield) {
     w.player.hasShield = false;
     const std::vector<Cmd> parts = ship();
     ASSERT_EQ(parts.size(), 8u);
-    EXPECT_EQ(parts[0].rect, (FRect{326 + 10, 780 + 36, 6, 10}));  // the left flame comes first
+    EXPECT_EQ(parts[0].rect, (Rect{326 + 10, 780 + 36, 6, 10}));  // the left flame comes first
 }
 
 TEST_F(WorldDraw, FlameAlphaIsTheTruncatedFlicker) {

@@ -33,7 +33,7 @@ TEST(Starfield, ClassAndColourByCreationIndex) {
         EXPECT_EQ(s.layer, c.layer);
         EXPECT_EQ(s.speed, c.speed);
         EXPECT_EQ(s.size, c.size);
-        EXPECT_EQ((Colour{s.r, s.g, s.b, 255}), c.colour);
+        EXPECT_EQ((Colour{s.colour.r, s.colour.g, s.colour.b, 255}), c.colour);
     }
 }
 
