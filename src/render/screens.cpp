@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
 #include <span>
 
 #include "sim/armory.h"
@@ -101,8 +102,9 @@ void drawGameOver(DrawList& out, int credits) {
 // Unknown classes show as the first one.
 const char* weaponClassName(WeaponClass c) {
     constexpr const char* kNames[] = {"SPREAD", "LASER", "HOMING", "PIERCING"};
+    static_assert(std::size(kNames) == kWeaponClassCount, "one name per WeaponClass");
     const int i = static_cast<int>(c);
-    return i >= 0 && i < 4 ? kNames[i] : kNames[0];
+    return i >= 0 && i < kWeaponClassCount ? kNames[i] : kNames[0];
 }
 
 constexpr float kPanelX = 725;  // ten-character labels put every value at x = 805

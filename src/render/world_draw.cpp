@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -18,7 +19,8 @@ constexpr float kDroneSize = 8;
 // Enemy colour by type; any type but 2, 3 and 4 looks like type 1.
 Colour enemyColour(int type) {
     constexpr Colour kByType[] = {{50, 210, 255, 255}, {255, 255, 50, 255}, {255, 100, 50, 255}, {200, 50, 255, 255}};
-    if (type < 1 || type > 4) return kByType[0];
+    static_assert(std::size(kByType) == kEnemyTypeCount, "one colour per enemy type");
+    if (type < 1 || type > kEnemyTypeCount) return kByType[0];
     return kByType[type - 1];
 }
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kWeaponClasses = 4;  // Spread, Laser, Homing, Piercing, then Spread again
-
 // Thrusters count twice in the ship's speed: the level and the base both rise.
 void addThrusters(Player& p) {
     p.thrusterLevel += 1;
@@ -17,7 +15,7 @@ void addThrusters(Player& p) {
 void addCapacitor(Player& p) { p.capacitorLevel += 1; }
 void addLife(Player& p) { p.lives += 1; }
 void nextWeaponClass(Player& p) {
-    p.weaponClass = static_cast<WeaponClass>((static_cast<int>(p.weaponClass) + 1) % kWeaponClasses);
+    p.weaponClass = static_cast<WeaponClass>((static_cast<int>(p.weaponClass) + 1) % kWeaponClassCount);  // Piercing goes back to Spread
 }
 
 // clang-format off

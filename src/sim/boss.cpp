@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "sim/combat.h"
 #include "sim/effects.h"
@@ -22,6 +23,7 @@ constexpr StageRow kStages[] = {
     {0.6f, 0.75f, 14, 1.2f},
     {0.3f, 0.45f, 18, 2.5f},
 };
+static_assert(std::size(kStages) == kBossStageCount, "one row per stage");
 
 // The boss enters mid-field near the top, toughening by 200 hp a wave.
 float bossMaxHp(int wave) { return static_cast<float>(wave) * 200 + 800; }
@@ -38,7 +40,7 @@ constexpr int kBossKillCredits = 500;
 
 // Both thresholds are tested in one update, so a deep drop goes from stage 1 to 3 at once.
 void advanceStage(Boss& b) {
-    for (int next = 2; next <= 3; ++next)
+    for (int next = 2; next <= kBossStageCount; ++next)
         if (b.stage == next - 1 && b.hp < kStages[next - 1].enterBelow * b.maxHp) b.stage = next;
 }
 

@@ -43,7 +43,7 @@ void steerHoming(Bullet& b, const std::vector<Enemy>& enemies) {
 // One kill in five leaves a pickup of a random kind where the enemy was.
 void dropPickup(World& w, const Enemy& e) {
     if (std::rand() % 5 != 0) return;
-    const auto kind = static_cast<PowerUpKind>(std::rand() % 4);
+    const auto kind = static_cast<PowerUpKind>(std::rand() % kPowerUpKindCount);
     w.powerUps.push_back({e.x + 0.5f * e.w - 10, e.y, 22, 22, 160, kind, true});
 }
 

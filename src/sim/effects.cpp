@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -21,6 +22,7 @@ constexpr BurstRow kBursts[] = {
     /* Kill    */ {18, 0.5f, 2.5f, {255, 120, 180}},
     /* BossHit */ {3, 0.3f, 2.0f, {255, 180, 50}},
 };
+static_assert(std::size(kBursts) == kBurstCount, "one row per Burst");
 
 struct PopupRow {
     float vy;  // px/s, negative rises
@@ -33,6 +35,7 @@ constexpr PopupRow kPopups[] = {
     /* BombWipe   */ {-30, 0.8f, {255, 255, 0}},
     /* BombOnBoss */ {-40, 0.8f, {255, 100, 255}},
 };
+static_assert(std::size(kPopups) == kPopupCount, "one row per Popup");
 
 // One spark's velocity from its two draws, r1 drawn first.
 std::pair<float, float> sparkVelocity(Burst burst) {

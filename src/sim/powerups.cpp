@@ -1,6 +1,7 @@
 #include "sim/powerups.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "sim/combat.h"
 
@@ -17,6 +18,7 @@ void addDrone(Player& p) {
 
 // What each kind gives, indexed by PowerUpKind.
 constexpr void (*kEffects[])(Player&) = {boostPower, chargeShield, addBomb, addDrone};
+static_assert(std::size(kEffects) == kPowerUpKindCount, "one effect per PowerUpKind");
 
 }  // namespace
 

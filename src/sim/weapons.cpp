@@ -1,6 +1,7 @@
 #include "sim/weapons.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr Volley kVolleys[] = {
     /* Homing   */ {-4, 0, 8, 8, -650, 2.2f, false},
     /* Piercing */ {-6, 0, 14, 28, -950, 5, false},
 };
+static_assert(std::size(kVolleys) == kWeaponClassCount, "one volley per WeaponClass");
 
 constexpr float kFanStep = 0.15f;   // radians between neighbouring spread shots
 constexpr float kFanSpeed = 420;    // sideways px/s = sin(angle) x this; vy stays the same

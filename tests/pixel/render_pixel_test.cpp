@@ -24,7 +24,7 @@ std::uint32_t argb(int r, int g, int b) {
     return 0xFF000000u | static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
            static_cast<std::uint32_t>(b);
 }
-std::uint32_t argb(Colour c) { return argb(c.r, c.g, c.b); }
+[[maybe_unused]] std::uint32_t argb(Colour c) { return argb(c.r, c.g, c.b); }
 
 const std::uint32_t kBackground = argb(6, 8, 18);
 

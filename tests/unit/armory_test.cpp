@@ -256,8 +256,8 @@ World lostToAShot() {
     p.credits = 750;
     w.bullets = {shot(140, 700, 400, true), shot(300, 500, -600, false)};
     w.powerUps = {PowerUp{200, 400, 18, 18, 120, PowerUpKind::ExtraBomb, true}};
-    w.particles = {Particle{210, 340, 30, -40, 0.2f, 0.5f, 2.5f, 255, 120, 180}};
-    w.texts = {FloatingText{"+600", 200, 330, -40, 0.6f, 255, 255, 100}};
+    w.particles = {Particle{210, 340, 30, -40, 0.2f, 0.5f, 2.5f, {255, 120, 180}}};
+    w.texts = {FloatingText{"+600", 200, 330, -40, 0.6f, {255, 255, 100}}};
     return w;
 }
 

@@ -8,8 +8,8 @@ namespace {
 TEST(Backdrop, ClearsThenDividerThenStarsShakenByLayer) {
     World w;
     w.stars = {
-        {100, 200, 45, 1, 1, 255, 255, 255},
-        {300, 400, 135, 3.5f, 3, 100, 180, 255},
+        {100, 200, 45, 1, 1, {255, 255, 255}},
+        {300, 400, 135, 3.5f, 3, {100, 180, 255}},
     };
     DrawList out;
     drawBackdrop(out, w, -6, 5);

@@ -279,8 +279,8 @@ TEST(BossFightFrame, EndsWithPickupsEffectsAndTheSweep) {
     spent.active = false;
     w.bullets = {spent, shotAt(600, 500)};
     w.powerUps.push_back({340, 785, 22, 22, 160, PowerUpKind::ExtraBomb, true});
-    w.particles.push_back({10, 10, 100, 0, 0.01f, 0.3f, 2, 255, 180, 50});
-    w.particles.push_back({10, 10, 100, 0, 0.3f, 0.3f, 2, 255, 180, 50});
+    w.particles.push_back({10, 10, 100, 0, 0.01f, 0.3f, 2, {255, 180, 50}});
+    w.particles.push_back({10, 10, 100, 0, 0.3f, 0.3f, 2, {255, 180, 50}});
     updateBossFight(w, Input{}, 0.02f);
     ASSERT_EQ(w.bullets.size(), 1u);
     EXPECT_FLOAT_EQ(w.bullets[0].x, 600);

@@ -16,8 +16,8 @@ Bullet bulletTagged(float tag, bool active) {
 PowerUp pickupTagged(float tag, bool active) {
     return PowerUp{tag, 0, 20, 20, 100, PowerUpKind::PowerBoost, active};
 }
-Particle sparkTagged(float tag, float life) { return Particle{tag, 0, 0, 0, life, 0.5f, 2.5f, 1, 2, 3}; }
-FloatingText popupTagged(float tag, float life) { return FloatingText{"+200", tag, 0, -40, life, 1, 2, 3}; }
+Particle sparkTagged(float tag, float life) { return Particle{tag, 0, 0, 0, life, 0.5f, 2.5f, {1, 2, 3}}; }
+FloatingText popupTagged(float tag, float life) { return FloatingText{"+200", tag, 0, -40, life, {1, 2, 3}}; }
 
 template <typename T>
 std::vector<float> tags(const std::vector<T>& list) {
@@ -45,8 +45,8 @@ TEST(SweepDead, RemovesTheDeadAndKeepsTheSurvivorsInOrder) {
 
 TEST(UpdateEffects, MovesAndAgesSparksAndPopups) {
     World w;
-    w.particles = {Particle{10, 20, 100, -50, 0.5f, 0.5f, 2.5f, 1, 2, 3}};
-    w.texts = {FloatingText{"+200", 30, 40, -40, 0.6f, 1, 2, 3}};
+    w.particles = {Particle{10, 20, 100, -50, 0.5f, 0.5f, 2.5f, {1, 2, 3}}};
+    w.texts = {FloatingText{"+200", 30, 40, -40, 0.6f, {1, 2, 3}}};
     updateEffects(w, 0.1f);
     const Particle& p = w.particles[0];
     EXPECT_FLOAT_EQ(p.x, 20);
@@ -75,8 +75,8 @@ TEST(UpdateEffects, ASparkReachingZeroIsSweptTheSameFrame) {
 
 TEST(UpdateEffects, NothingMovesOrAgesAtDtZero) {
     World w;
-    w.particles = {Particle{10, 20, 100, -50, 0.5f, 0.5f, 2.5f, 1, 2, 3}};
-    w.texts = {FloatingText{"+200", 30, 40, -40, 0.6f, 1, 2, 3}};
+    w.particles = {Particle{10, 20, 100, -50, 0.5f, 0.5f, 2.5f, {1, 2, 3}}};
+    w.texts = {FloatingText{"+200", 30, 40, -40, 0.6f, {1, 2, 3}}};
     updateEffects(w, 0);
     sweepDead(w);
     ASSERT_EQ(w.particles.size(), 1u);

@@ -85,8 +85,8 @@ World worldAfterAGame() {
     w.enemies.push_back(Enemy{80, 750, 36, 26, 3, 4, true, 9, 40, 20, 1});
     w.bosses.push_back(Boss{260, 80, 180, 110, 0, 1800, 3, false, 0, 30});
     w.powerUps.push_back(PowerUp{1, 2, 20, 20, 100, PowerUpKind::ExtraDrone, true});
-    w.particles.push_back(Particle{1, 2, 3, 4, 0.2f, 0.5f, 2.5f, 1, 2, 3});
-    w.texts.push_back(FloatingText{"+1000", 1, 2, -40, 0.3f, 1, 2, 3});
+    w.particles.push_back(Particle{1, 2, 3, 4, 0.2f, 0.5f, 2.5f, {1, 2, 3}});
+    w.texts.push_back(FloatingText{"+1000", 1, 2, -40, 0.3f, {1, 2, 3}});
     return w;
 }
 

@@ -15,10 +15,10 @@ namespace {
 World busyWorld(GameState s) {
     World w = makeWorld();
     w.state = s;
-    w.particles.push_back({40, 50, 10, 10, 0.25f, 0.5f, 2.5f, 255, 120, 180});
+    w.particles.push_back({40, 50, 10, 10, 0.25f, 0.5f, 2.5f, {255, 120, 180}});
     w.enemies.push_back({90, 100, 40, 30, 10, 3, true, 0, 40, 20, 0});
     w.bosses.push_back({200, 60, 300, 120, 1500, 3000, 1, true, 0, 0});
-    w.texts.push_back({"+200", 120.5f, 300.25f, -40, 0.2f, 255, 255, 0});
+    w.texts.push_back({"+200", 120.5f, 300.25f, -40, 0.2f, {255, 255, 0}});
     return w;
 }
 

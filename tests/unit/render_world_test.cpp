@@ -52,7 +52,7 @@ TEST_F(WorldDraw, StepsRunInOrderEachShakenExceptTheBossBar) {
     w.enemies.push_back({70, 80, 40, 30, 10, 2, false, 0, 40, 20, 0});
     w.enemies.push_back({90, 100, 40, 30, 10, 3, true, 0, 40, 20, 0});
     w.bosses.push_back({200, 60, 300, 120, 1500, 3000, 1, true, 0, 0});
-    w.texts.push_back({"+200", 120.5f, 300.25f, -40, 0.2f, 255, 255, 0});
+    w.texts.push_back({"+200", 120.5f, 300.25f, -40, 0.2f, {255, 255, 0}});
     w.player.drones.resize(1);
 
     const std::vector<Cmd> got = world(5, -6);
@@ -182,7 +182,7 @@ TEST_F(WorldDraw, BlinkShowsTheShipOnEvenTwentiethsOfItsTimer) {
         bool shown;
     } cases[] = {{1.0f, true}, {0.96f, false}, {0.04f, true}, {0, true}, {-0.5f, true}, {0.55f, false}, {0.5f, true}};
     w.player.hasShield = true;
-    w.texts.push_back({"+350", 10, 20, -40, 1, 1, 2, 3});
+    w.texts.push_back({"+350", 10, 20, -40, 1, {1, 2, 3}});
     for (const auto& c : cases) {
         w.player.invulnTimer = c.invuln;
         EXPECT_EQ(ship().size(), c.shown ? 9u : 0u) << "invuln " << c.invuln;
@@ -198,14 +198,14 @@ TEST_F(WorldDraw, SparkAlphaIsTheTruncatedShareOfLifeLeft) {
         std::uint8_t alpha;
     } cases[] = {{0.5f, 255}, {0.25f, 127}, {0.125f, 63}, {-0.1f, 0}};  // an overaged spark stays dark
     for (const auto& c : cases) {
-        w.particles = {{40, 50, 10, 10, c.life, 0.5f, 2.5f, 255, 120, 180}};
+        w.particles = {{40, 50, 10, 10, c.life, 0.5f, 2.5f, {255, 120, 180}}};
         EXPECT_EQ(sparks(5, -6), std::vector<Cmd>{paintedFill({255, 120, 180, c.alpha}, {45, 44, 2.5f, 2.5f})})
             << "life " << c.life;
     }
 }
 
 TEST_F(WorldDraw, SparksInListOrderEachWithItsOwnColourChange) {
-    w.particles = {{1, 2, 0, 0, 0.3f, 0.3f, 2, 255, 180, 50}, {1, 2, 0, 0, 0.3f, 0.3f, 2, 255, 180, 50}};
+    w.particles = {{1, 2, 0, 0, 0.3f, 0.3f, 2, {255, 180, 50}}, {1, 2, 0, 0, 0.3f, 0.3f, 2, {255, 180, 50}}};
     EXPECT_EQ(sparks().size(), 2u);
     EXPECT_TRUE(everyPaintHasItsOwnColour(list));
     EXPECT_EQ(list.commands().size(), 4u);

@@ -57,9 +57,9 @@ TEST(Starfield, CreationDrawsXThenYForEveryStar) {
 TEST(Starfield, ScrollWrapsOnlyPastTheBottomWithAFreshColumn) {
     World w;
     w.stars = {
-        {10, 855, 45, 1, 1, 255, 255, 255},    // reaches exactly 900: stays
-        {20, 899, 90, 2, 2, 255, 255, 255},    // passes 900: wraps to 0 with a new x
-        {30, 100, 135, 3.5f, 3, 255, 255, 255},
+        {10, 855, 45, 1, 1, {255, 255, 255}},    // reaches exactly 900: stays
+        {20, 899, 90, 2, 2, {255, 255, 255}},    // passes 900: wraps to 0 with a new x
+        {30, 100, 135, 3.5f, 3, {255, 255, 255}},
     };
     std::srand(77);
     const int freshX = std::rand() % 700;
@@ -83,7 +83,7 @@ TEST(Starfield, ScrollWrapsOnlyPastTheBottomWithAFreshColumn) {
 
 TEST(Starfield, LongFrameLandsAWrappedStarAtTheTop) {
     World w;
-    w.stars = {{10, 500, 135, 3.5f, 3, 255, 255, 255}};
+    w.stars = {{10, 500, 135, 3.5f, 3, {255, 255, 255}}};
     scrollStars(w, 5.0f);
     EXPECT_EQ(w.stars[0].y, 0);
 }
