@@ -11,6 +11,7 @@
 #include "app/states.h"
 #include "core/world.h"
 #include "flow_test_support.h"
+#include "play_builders.h"
 #include "render/screens.h"
 #include "sim/armory.h"
 #include "sim/flow.h"
@@ -222,42 +223,11 @@ std::string dump(const World& w) {
     return o.str();
 }
 
-Bullet shot(float x, float y, float vy, bool hostile) {
-    return Bullet{x, y, 6, 14, 0, vy, 1.2f, true, hostile, 0};
-}
-
-// A game just lost to a hostile shot, with something in every list and every
-// counter away from its start-up value.
+// The game of the fixture just lost to a hostile shot; the fatal hit's
+// invulnerability is not yet spent.
 World lostToAShot() {
-    World w = makeWorld();
-    w.state = GameState::GameOver;
-    w.score = 4200;
-    w.wave = 3;
-    w.combo = 3;
-    w.comboTimer = 1.25f;
-    w.fireCooldown = 0.05f;
-    w.shakeTimer = 0.4f;
-    w.hitStopTimer = 0.1f;
-    w.flamePhase = 17.5f;
-    spawnFormation(3, w.enemies);
-    w.enemies[0].alive = false;
-    w.enemies[4].y = 310;
-    Player& p = w.player;
-    p.x = 120;
-    p.lives = 0;
-    p.invulnTimer = 1.5f;  // the fatal hit's, not yet spent
-    p.bombs = 1;
-    p.weaponClass = WeaponClass::Homing;
-    p.powerLevel = 3;
-    p.thrusterLevel = 2;
-    p.speed = 600;
-    p.capacitorLevel = 2;
-    p.drones.push_back({0, -20, 1.2f});
-    p.credits = 750;
-    w.bullets = {shot(140, 700, 400, true), shot(300, 500, -600, false)};
-    w.powerUps = {PowerUp{200, 400, 18, 18, 120, PowerUpKind::ExtraBomb, true}};
-    w.particles = {Particle{210, 340, 30, -40, 0.2f, 0.5f, 2.5f, {255, 120, 180}}};
-    w.texts = {FloatingText{"+600", 200, 330, -40, 0.6f, {255, 255, 100}}};
+    World w = deepIntoAGame(GameState::GameOver);
+    w.player.lives = 0;
     return w;
 }
 
@@ -314,7 +284,12 @@ struct Resumption {
 };
 
 Enemy enemy(float y, bool alive) { return Enemy{300, y, 36, 26, 1, 1, alive, 2, 40, 20, 3}; }
-Boss boss(bool alive) { return Boss{260, 80, 180, 110, 900, 1800, 1, alive, 0, 4}; }
+Boss boss(bool alive) {
+    Boss b = bossWith(900);
+    b.alive = alive;
+    b.age = 4;
+    return b;
+}
 
 const Resumption kResumptions[] = {
     {"FormationHigh", {enemy(300, true)}, {}, GameState::Playing, false},

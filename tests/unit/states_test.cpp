@@ -11,6 +11,7 @@
 #include "app/states.h"
 #include "core/world.h"
 #include "flow_test_support.h"
+#include "play_builders.h"
 #include "sim/flow.h"
 #include "sim/formation.h"
 
@@ -18,18 +19,18 @@ namespace {
 
 // A game in progress, or just lost, in the given state: nothing in it is what a new game sets.
 World gameUnderway(GameState state, int credits) {
-    World w = makeWorld();
-    w.state = state;
-    w.score = 1234;
-    w.wave = 3;
-    spawnFormation(3, w.enemies);
+    World w = deepIntoAGame(state);
     w.player.credits = credits;
-    w.player.lives = 1;
-    w.player.powerLevel = 2;
     return w;
 }
 
-Boss livingBoss() { return Boss{260, 80, 180, 110, 1200, 1800, 2, true, 0.4f, 9.0f}; }
+Boss livingBoss() {
+    Boss b = bossWith(1200);
+    b.stage = 2;
+    b.fireTimer = 0.4f;
+    b.age = 9.0f;
+    return b;
+}
 
 enum class After {
     Nothing,   // the game underway is left as it was
