@@ -49,9 +49,16 @@ void fireRing(World& w, const Boss& b, const StageRow& s) {
     const float step = kFullTurn / static_cast<float>(s.shots);
     for (int i = 0; i < s.shots; ++i) {
         const float a = static_cast<float>(i) * step + b.age * s.turnRate;
-        w.bullets.push_back({b.x + 0.5f * b.w, b.y + 0.5f * b.h, 8, 8, std::cos(a) * kRingSpeed,
-                             std::sin(a) * kRingSpeed, 1.2f, true, true,
-                             static_cast<int>(WeaponClass::Spread)});
+        w.bullets.push_back({.x = b.x + 0.5f * b.w,
+                             .y = b.y + 0.5f * b.h,
+                             .w = 8,
+                             .h = 8,
+                             .vx = std::cos(a) * kRingSpeed,
+                             .vy = std::sin(a) * kRingSpeed,
+                             .damage = 1.2f,
+                             .active = true,
+                             .hostile = true,
+                             .kind = static_cast<int>(WeaponClass::Spread)});
     }
 }
 
@@ -86,7 +93,16 @@ void shootBosses(World& w, Bullet& b) {
 
 void spawnBoss(World& w, int wave) {
     const float hp = bossMaxHp(wave);
-    w.bosses.push_back(Boss{260, 80, 180, 110, hp, hp, 1, true, 0, 0});
+    w.bosses.push_back(Boss{.x = 260,
+                            .y = 80,
+                            .w = 180,
+                            .h = 110,
+                            .hp = hp,
+                            .maxHp = hp,
+                            .stage = 1,
+                            .alive = true,
+                            .fireTimer = 0,
+                            .age = 0});
 }
 
 void updateBoss(World& w, float dt) {

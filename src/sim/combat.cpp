@@ -44,7 +44,8 @@ void steerHoming(Bullet& b, const std::vector<Enemy>& enemies) {
 void dropPickup(World& w, const Enemy& e) {
     if (std::rand() % 5 != 0) return;
     const auto kind = static_cast<PowerUpKind>(std::rand() % kPowerUpKindCount);
-    w.powerUps.push_back({e.x + 0.5f * e.w - 10, e.y, 22, 22, 160, kind, true});
+    w.powerUps.push_back(
+        {.x = e.x + 0.5f * e.w - 10, .y = e.y, .w = 22, .h = 22, .vy = 160, .kind = kind, .active = true});
 }
 
 // Pays out a kill in its fixed order, so the draws come drop roll, kind roll, sparks.

@@ -68,13 +68,20 @@ void spawnSparks(World& w, Burst burst, float x, float y) {
     const BurstRow& row = kBursts[static_cast<int>(burst)];
     for (int i = 0; i < row.count; ++i) {
         const auto [vx, vy] = sparkVelocity(burst);
-        w.particles.push_back({x, y, vx, vy, row.life, row.life, row.size, row.colour});
+        w.particles.push_back({.x = x,
+                               .y = y,
+                               .vx = vx,
+                               .vy = vy,
+                               .life = row.life,
+                               .maxLife = row.life,
+                               .size = row.size,
+                               .colour = row.colour});
     }
 }
 
 void pushPopup(World& w, Popup popup, std::string text, float x, float y) {
     const PopupRow& row = kPopups[static_cast<int>(popup)];
-    w.texts.push_back({std::move(text), x, y, row.vy, row.life, row.colour});
+    w.texts.push_back({.text = std::move(text), .x = x, .y = y, .vy = row.vy, .life = row.life, .colour = row.colour});
 }
 
 void updateEffects(World& w, float dt) {

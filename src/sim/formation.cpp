@@ -56,8 +56,16 @@ void moveEnemy(Enemy& e, float dt) {
 
 // The hostile shot an enemy drops, centred under its bottom edge.
 Bullet enemyShot(const Enemy& e) {
-    return Bullet{e.x + 0.5f * e.w - 3, e.y + e.h, 6, 14, 0, 400, 1.2f, true, true,
-                  static_cast<int>(WeaponClass::Spread)};
+    return Bullet{.x = e.x + 0.5f * e.w - 3,
+                  .y = e.y + e.h,
+                  .w = 6,
+                  .h = 14,
+                  .vx = 0,
+                  .vy = 400,
+                  .damage = 1.2f,
+                  .active = true,
+                  .hostile = true,
+                  .kind = static_cast<int>(WeaponClass::Spread)};
 }
 
 }  // namespace

@@ -34,7 +34,12 @@ void createStarfield(World& w) {
         const Colour c = starColour(i);
         const float x = randomColumn();
         const float y = static_cast<float>(std::rand() % 900);
-        w.stars.push_back({x, y, 45.0f * static_cast<float>(cls.layer), cls.size, cls.layer, c});
+        w.stars.push_back({.x = x,
+                           .y = y,
+                           .speed = 45.0f * static_cast<float>(cls.layer),
+                           .size = cls.size,
+                           .layer = cls.layer,
+                           .colour = c});
     }
 }
 

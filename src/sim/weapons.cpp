@@ -33,7 +33,16 @@ float cooldownFor(int capacitorLevel) {
 }
 
 Bullet playerShot(float x, float y, float w, float h, float vx, float vy, float damage, int kind) {
-    return Bullet{x, y, w, h, vx, vy, damage, true, false, kind};
+    return Bullet{.x = x,
+                  .y = y,
+                  .w = w,
+                  .h = h,
+                  .vx = vx,
+                  .vy = vy,
+                  .damage = damage,
+                  .active = true,
+                  .hostile = false,
+                  .kind = kind};
 }
 
 // Appends the main gun's shots; a fanning gun's go out from left to right.

@@ -16,7 +16,17 @@ inline World playWorld(GameState state = GameState::Playing) {
 }
 
 inline Enemy enemyAt(float x, float y, float hp = 1) {
-    return {x, y, 36, 26, hp, 1, true, 0, 0, 0, 0};
+    return {.x = x,
+            .y = y,
+            .w = 36,
+            .h = 26,
+            .hp = hp,
+            .type = 1,
+            .alive = true,
+            .swayTime = 0,
+            .vx = 0,
+            .vy = 0,
+            .swayPhase = 0};
 }
 
 // A ship or drone shot of the given class standing still at (x, y), sized as fired.
@@ -27,15 +37,36 @@ inline Bullet shotAt(float x, float y, WeaponClass kind = WeaponClass::Spread,
     };
     constexpr Size kSizes[] = {{6, 16}, {12, 45}, {8, 8}, {14, 28}};
     const Size s = kSizes[static_cast<int>(kind)];
-    return {x, y, s.w, s.h, 0, 0, damage, true, false, static_cast<int>(kind)};
+    return {.x = x,
+            .y = y,
+            .w = s.w,
+            .h = s.h,
+            .vx = 0,
+            .vy = 0,
+            .damage = damage,
+            .active = true,
+            .hostile = false,
+            .kind = static_cast<int>(kind)};
 }
 
 // An enemy shot standing still at (x, y).
-inline Bullet enemyShotAt(float x, float y) { return {x, y, 6, 14, 0, 0, 1.2f, true, true, 0}; }
+inline Bullet enemyShotAt(float x, float y) {
+    return {
+        .x = x, .y = y, .w = 6, .h = 14, .vx = 0, .vy = 0, .damage = 1.2f, .active = true, .hostile = true, .kind = 0};
+}
 
 // The wave-5 boss where it spawns, with the hit points a case needs.
 inline Boss bossWith(float hp, float maxHp = 1800) {
-    return {260, 80, 180, 110, hp, maxHp, 1, true, 0, 0};
+    return {.x = 260,
+            .y = 80,
+            .w = 180,
+            .h = 110,
+            .hp = hp,
+            .maxHp = maxHp,
+            .stage = 1,
+            .alive = true,
+            .fireTimer = 0,
+            .age = 0};
 }
 
 // A game deep into wave 3, in the given state: an upgraded ship on its last life
@@ -70,7 +101,10 @@ inline World deepIntoAGame(GameState state) {
     p.capacitorLevel = 4;
     p.drones.push_back({0, -20, 1.2f});
     p.credits = 750;
-    w.bullets = {Bullet{140, 700, 6, 14, 0, 400, 1.2f, true, true, 0}, Bullet{300, 500, 6, 14, 0, -600, 1.2f, true, false, 0}};
+    w.bullets = {enemyShotAt(140, 700), enemyShotAt(300, 500)};
+    w.bullets[0].vy = 400;
+    w.bullets[1].vy = -600;
+    w.bullets[1].hostile = false;  // the ship's, sized like an enemy's
     Boss spent = bossWith(0);  // a boss shot down long ago, still listed
     spent.alive = false;
     spent.stage = 3;
