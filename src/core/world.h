@@ -1,4 +1,4 @@
-// The game's data: three enumerations, the plain entity records and the World
+// The game's data: the enumerations, the plain entity records and the World
 // that owns them. Records carry no behaviour; the rules live in src/sim/. Nothing
 // in src/core/ includes anything outside it.
 #pragma once
