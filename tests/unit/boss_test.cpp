@@ -66,7 +66,10 @@ TEST(BossRings, ComeOnceTheStageIntervalIsReached) {
         {"stage 1 lands on 1.1", 1800, 1, 1.0f, 0.1f, 10},
         {"stage 1 just short", 1800, 1, 1.0f, 0.09f, 0},
         {"entering stage 2 long after the last ring", 1000, 1, 0.8f, 0, 14},
+        {"stage 2 just past 0.75", 1000, 2, 0.7f, 0.06f, 14},
+        {"stage 2 just short", 1000, 2, 0.7f, 0.04f, 0},
         {"stage 3", 500, 3, 0.4f, 0.05f, 18},
+        {"stage 3 just short", 500, 3, 0.4f, 0.04f, 0},
     };
     for (const Case& c : cases) {
         World w = playWorld(GameState::BossFight);
