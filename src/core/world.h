@@ -50,7 +50,7 @@ struct Star {
     float x, y;
     float speed;  // px/s downward
     float size;
-    int layer;    // 1..3, parallax depth
+    int layer;  // 1..3, parallax depth
     Colour colour;
 };
 

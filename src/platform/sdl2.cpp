@@ -33,7 +33,7 @@ bool Platform::open(const char* title, int width, int height) {
         close();
         return false;
     }
-    SDL_RenderSetVSync(impl_->renderer, 1);  // a refusal only costs power, so it is ignored
+    SDL_RenderSetVSync(impl_->renderer, 1);                            // a refusal only costs power, so it is ignored
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);  // sparks, flames, halo fade
     return true;
 }

@@ -32,7 +32,7 @@ bool Platform::open(const char* title, int width, int height) {
         close();
         return false;
     }
-    SDL_SetRenderVSync(impl_->renderer, 1);  // a refusal only costs power, so it is ignored
+    SDL_SetRenderVSync(impl_->renderer, 1);                            // a refusal only costs power, so it is ignored
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);  // sparks, flames, halo fade
     return true;
 }
@@ -97,7 +97,8 @@ std::vector<std::uint32_t> Platform::readPixels() const {
     if (!argb) return {};
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
     for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
         std::copy(row, row + argb->w, pixels.begin() + static_cast<std::ptrdiff_t>(y) * argb->w);
     }
     SDL_DestroySurface(argb);

@@ -15,8 +15,8 @@ enum class DrawOp : std::uint8_t { SetColour, Clear, FillRect, Text };
 
 struct DrawCmd {
     DrawOp op;
-    Colour colour;     // SetColour
-    Rect rect;         // FillRect; Text uses x, y
+    Colour colour;            // SetColour
+    Rect rect;                // FillRect; Text uses x, y
     std::uint32_t textBegin;  // Text: span in DrawList::chars
     std::uint32_t textSize;
 };
@@ -32,9 +32,7 @@ public:
         setColour(Colour{r, g, b, a});
     }
     void clearTarget() { cmds_.push_back({DrawOp::Clear, {}, {}, 0, 0}); }
-    void fillRect(float x, float y, float w, float h) {
-        cmds_.push_back({DrawOp::FillRect, {}, {x, y, w, h}, 0, 0});
-    }
+    void fillRect(float x, float y, float w, float h) { cmds_.push_back({DrawOp::FillRect, {}, {x, y, w, h}, 0, 0}); }
     // Text is drawn at whole pixels; popups are truncated like every other position.
     void text(float x, float y, std::string_view s) {
         const auto begin = static_cast<std::uint32_t>(chars_.size());

@@ -35,6 +35,7 @@ struct ShipPart {
     float kx, dx, ky, dy, kw, dw, kh, dh;
 };
 
+// clang-format off
 constexpr ShipPart kShipParts[] = {
     //                                     kx   dx  ky  dy  kw  dw  kh  dh
     {PartKind::Halo, {40, 190, 255, 140},   0,  -8,  0, -8,  1, 16,  1, 16},  // shield halo
@@ -47,6 +48,7 @@ constexpr ShipPart kShipParts[] = {
     {PartKind::Solid, {255, 255, 100, 255}, 0,   6,  0,  6,  0,  3,  0, 10},  // left gun tip
     {PartKind::Solid, {255, 255, 100, 255}, 1,  -9,  0,  6,  0,  3,  0, 10},  // right gun tip
 };
+// clang-format on
 
 // Every rectangle gets its own colour change, as the replay is one call per command.
 void fill(DrawList& out, Colour c, Rect r) {
@@ -71,9 +73,7 @@ std::uint8_t flameAlpha(float flamePhase) {
 }
 
 // While invulnerable the ship hides in every odd twentieth of a second of its timer.
-bool shipShown(float invulnTimer) {
-    return invulnTimer <= 0 || static_cast<int>(invulnTimer * 20.0f) % 2 == 0;
-}
+bool shipShown(float invulnTimer) { return invulnTimer <= 0 || static_cast<int>(invulnTimer * 20.0f) % 2 == 0; }
 
 Rect partRect(const ShipPart& part, const Player& p) {
     return {p.x + part.kx * p.w + part.dx, p.y + part.ky * p.h + part.dy, part.kw * p.w + part.dw,
@@ -108,7 +108,8 @@ void drawPopups(DrawList& out, const std::vector<FloatingText>& texts, float sha
 
 void drawParticles(DrawList& out, const World& w, float shakeX, float shakeY) {
     for (const Particle& p : w.particles) {
-        fillShaken(out, {p.colour.r, p.colour.g, p.colour.b, sparkAlpha(p)}, {p.x, p.y, p.size, p.size}, shakeX, shakeY);
+        fillShaken(out, {p.colour.r, p.colour.g, p.colour.b, sparkAlpha(p)}, {p.x, p.y, p.size, p.size}, shakeX,
+                   shakeY);
     }
 }
 

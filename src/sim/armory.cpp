@@ -14,8 +14,9 @@ void addThrusters(Player& p) {
 }
 void addCapacitor(Player& p) { p.capacitorLevel += 1; }
 void addLife(Player& p) { p.lives += 1; }
+// Piercing goes back to Spread.
 void nextWeaponClass(Player& p) {
-    p.weaponClass = static_cast<WeaponClass>((static_cast<int>(p.weaponClass) + 1) % kWeaponClassCount);  // Piercing goes back to Spread
+    p.weaponClass = static_cast<WeaponClass>((static_cast<int>(p.weaponClass) + 1) % kWeaponClassCount);
 }
 
 // clang-format off

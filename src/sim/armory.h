@@ -21,7 +21,9 @@ struct ShopOffer {
 std::span<const ShopOffer> shopOffers();
 
 // The number key that buys the offer at that place in the list.
-inline Key offerKey(std::size_t place) { return static_cast<Key>(static_cast<int>(Key::Num1) + static_cast<int>(place)); }
+inline Key offerKey(std::size_t place) {
+    return static_cast<Key>(static_cast<int>(Key::Num1) + static_cast<int>(place));
+}
 
 inline constexpr int kContinueCost = 500;
 inline constexpr int kContinueLives = 2;  // set, not added: a continue is a fresh pair of lives

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr float kHomingReach = 500;    // enemies farther than this are ignored
-constexpr float kHomingSlide = 240;    // px/s sideways toward the target
+constexpr float kHomingReach = 500;  // enemies farther than this are ignored
+constexpr float kHomingSlide = 240;  // px/s sideways toward the target
 constexpr float kCullTop = -30;
 constexpr float kCullBottom = 930;
 constexpr float kRehitInterval = 1.0f / 60;  // a piercing shot's hit rate at 60 fps

@@ -39,9 +39,7 @@ void hitShip(World& w, Bullet& b, const ShipHitRules& rules);
 void flyBullet(Bullet& b, float dt);
 
 // Whether a player shot may hit in this frame; only piercing shots wait for a chance.
-inline bool mayHit(const Bullet& b) {
-    return b.kind != static_cast<int>(WeaponClass::Piercing) || b.rehitReady;
-}
+inline bool mayHit(const Bullet& b) { return b.kind != static_cast<int>(WeaponClass::Piercing) || b.rehitReady; }
 
 // A player shot that hit: a piercing one spends this frame's chance and flies on,
 // any other stops at this target.

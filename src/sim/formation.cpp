@@ -121,8 +121,7 @@ void enemyFire(World& w, float dt) {
 // A wiped formation brings the next wave at once; every fifth wave is the boss,
 // fought over the dead formation, which stays listed until the next one.
 void checkWaveClear(World& w) {
-    const bool anyAlive =
-        std::any_of(w.enemies.begin(), w.enemies.end(), [](const Enemy& e) { return e.alive; });
+    const bool anyAlive = std::any_of(w.enemies.begin(), w.enemies.end(), [](const Enemy& e) { return e.alive; });
     if (anyAlive) return;
     ++w.wave;
     if (w.wave % 5 == 0) {

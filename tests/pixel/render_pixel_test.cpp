@@ -37,7 +37,9 @@ struct Box {
 struct Frame {
     std::vector<std::uint32_t> px;
 
-    std::uint32_t at(int x, int y) const { return px[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)]; }
+    std::uint32_t at(int x, int y) const {
+        return px[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
+    }
     int countIn(Box b, std::uint32_t colour) const {
         int n = 0;
         for (int y = b.y; y < b.y + b.h; ++y) {
@@ -45,7 +47,9 @@ struct Frame {
         }
         return n;
     }
-    int countOutside(Box b, std::uint32_t colour) const { return countIn({0, 0, kWidth, kHeight}, colour) - countIn(b, colour); }
+    int countOutside(Box b, std::uint32_t colour) const {
+        return countIn({0, 0, kWidth, kHeight}, colour) - countIn(b, colour);
+    }
 };
 
 Frame replayThroughSdl(const DrawList& list) {
@@ -83,9 +87,9 @@ TEST(RenderPixels, StatusPanelScoreLineInWhite) {
     const Frame f = renderThroughSdl(w);
     ASSERT_EQ(f.px.size(), std::size_t{kWidth} * kHeight);
     const std::uint32_t white = argb(255, 255, 255);
-    EXPECT_GT(f.countIn({725, 90, kGlyph, kGlyph}, white), 0);       // "S"
+    EXPECT_GT(f.countIn({725, 90, kGlyph, kGlyph}, white), 0);                   // "S"
     EXPECT_EQ(f.countIn({725 + 6 * kGlyph, 90, 4 * kGlyph, kGlyph}, white), 0);  // the four spaces
-    for (int digit = 0; digit < 6; ++digit) {                        // "000042" from x = 805
+    for (int digit = 0; digit < 6; ++digit) {                                    // "000042" from x = 805
         EXPECT_GT(f.countIn({805 + digit * kGlyph, 90, kGlyph, kGlyph}, white), 0) << "digit " << digit;
     }
     EXPECT_EQ(f.countIn({725 + 16 * kGlyph, 90, kGlyph, kGlyph}, white), 0);  // nothing after the value
@@ -102,10 +106,10 @@ TEST(RenderPixels, ShipBodyAndCockpitInAPlayingFrame) {
     const std::uint32_t cockpit = argb(220, 240, 255);
     EXPECT_EQ(f.at(326 + 18, 780 + 30), body);  // body spans x + 18 .. x + 30, down to the bottom edge
     EXPECT_EQ(f.at(326 + 29, 780 + 35), body);
-    EXPECT_EQ(f.at(326 + 24, 780 + 5), body);   // above the cockpit
+    EXPECT_EQ(f.at(326 + 24, 780 + 5), body);  // above the cockpit
     EXPECT_EQ(f.at(326 + 20, 780 + 10), cockpit);
     EXPECT_EQ(f.at(326 + 27, 780 + 21), cockpit);
-    EXPECT_EQ(f.at(326 + 24, 780 + 22), body);  // below the cockpit
+    EXPECT_EQ(f.at(326 + 24, 780 + 22), body);               // below the cockpit
     EXPECT_EQ(f.at(326 + 2, 780 + 20), argb(70, 130, 180));  // left wing
 
     // The halo is blended over the background, not painted opaque.
@@ -130,7 +134,8 @@ std::vector<bool> referenceGlyphs(const std::string& s) {
         SDLTest_DrawString(r, 0, 0, s.c_str());
         SDL_RenderFlush(r);
         for (int y = 0; y < kGlyph; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                                     y * surface->pitch);
             for (int x = 0; x < w; ++x) bits[static_cast<std::size_t>(y * w + x)] = (row[x] & 0xFFFFFFu) == 0xFFFFFFu;
         }
         SDLTest_CleanupTextDrawing();  // its glyph cache must not outlive this renderer
@@ -153,7 +158,8 @@ std::vector<DrawnText> textsOf(const DrawList& list) {
     for (const DrawCmd& c : list.commands()) {
         if (c.op == DrawOp::SetColour) current = c.colour;
         if (c.op == DrawOp::Text) {
-            out.push_back({static_cast<int>(c.rect.x), static_cast<int>(c.rect.y), std::string(list.textView(c)), current});
+            out.push_back(
+                {static_cast<int>(c.rect.x), static_cast<int>(c.rect.y), std::string(list.textView(c)), current});
         }
     }
     return out;

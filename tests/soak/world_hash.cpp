@@ -42,7 +42,9 @@ struct Hasher {
 // them are checked against the records' real field counts at run time.
 void hashRecord(Hasher& f, const Drone& d) { f(d.offsetX), f(d.offsetY), f(d.angle); }
 void hashRecord(Hasher& f, const Colour& c) { f(c.r), f(c.g), f(c.b), f(c.a); }
-void hashRecord(Hasher& f, const Star& s) { f(s.x), f(s.y), f(s.speed), f(s.size), f(s.layer), hashRecord(f, s.colour); }
+void hashRecord(Hasher& f, const Star& s) {
+    f(s.x), f(s.y), f(s.speed), f(s.size), f(s.layer), hashRecord(f, s.colour);
+}
 void hashRecord(Hasher& f, const Bullet& b) {
     f(b.x), f(b.y), f(b.w), f(b.h), f(b.vx), f(b.vy), f(b.damage), f(b.active), f(b.hostile), f(b.kind),
         f(b.rehitTimer), f(b.rehitReady);

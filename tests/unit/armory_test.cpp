@@ -58,9 +58,8 @@ struct Loadout {
 };
 
 std::ostream& operator<<(std::ostream& o, const Loadout& l) {
-    return o << "{power " << l.power << ", thrusters " << l.thrusters << ", speed " << l.speed
-             << ", capacitor " << l.capacitor << ", lives " << l.lives << ", class "
-             << static_cast<int>(l.weapon) << "}";
+    return o << "{power " << l.power << ", thrusters " << l.thrusters << ", speed " << l.speed << ", capacitor "
+             << l.capacitor << ", lives " << l.lives << ", class " << static_cast<int>(l.weapon) << "}";
 }
 
 Loadout loadoutOf(const Player& p) {
@@ -83,6 +82,7 @@ struct ShopCase {
 
 using K = Key;
 
+// clang-format off
 const ShopCase kShopCases[] = {
     {"OneAndTwoWithin500", 500, 1, {K::Num1, K::Num2}, {}, 0, {2, 2, 600, 1, 3, kSpread}, true},
     {"OneAndFourAt600BuysOnlyOne", 600, 1, {K::Num1, K::Num4}, {}, 300, {2, 1, 540, 1, 3, kSpread},
@@ -107,6 +107,7 @@ const ShopCase kShopCases[] = {
     {"HeldSpaceStays", 900, 1, {}, {K::Space}, 900, kStart, false},
     {"NoKeys", 900, 1, {}, {}, 900, kStart, false},
 };
+// clang-format on
 
 void PrintTo(const ShopCase& c, std::ostream* os) { *os << c.name; }
 
@@ -201,21 +202,21 @@ void line(std::ostream& o, const char* tag, const T&... fields) {
 std::string dump(const World& w) {
     std::ostringstream o;
     o << std::setprecision(9);
-    line(o, "world", static_cast<int>(w.state), w.score, w.combo, w.comboTimer, w.wave, w.fireCooldown,
-         w.shakeTimer, w.hitStopTimer, w.flamePhase);
+    line(o, "world", static_cast<int>(w.state), w.score, w.combo, w.comboTimer, w.wave, w.fireCooldown, w.shakeTimer,
+         w.hitStopTimer, w.flamePhase);
     const Player& p = w.player;
     line(o, "player", p.x, p.y, p.w, p.h, p.speed, p.lives, p.bombs, p.hasShield, p.invulnTimer,
          static_cast<int>(p.weaponClass), p.powerLevel, p.thrusterLevel, p.capacitorLevel, p.credits);
     for (const Drone& d : p.drones) line(o, "drone", d.offsetX, d.offsetY, d.angle);
-    for (const Star& s : w.stars) line(o, "star", s.x, s.y, s.speed, s.size, s.layer, s.colour.r, s.colour.g, s.colour.b);
+    for (const Star& s : w.stars)
+        line(o, "star", s.x, s.y, s.speed, s.size, s.layer, s.colour.r, s.colour.g, s.colour.b);
     for (const Bullet& b : w.bullets)
         line(o, "bullet", b.x, b.y, b.w, b.h, b.vx, b.vy, b.damage, b.active, b.hostile, b.kind, b.rehitTimer);
     for (const Enemy& e : w.enemies)
         line(o, "enemy", e.x, e.y, e.w, e.h, e.hp, e.type, e.alive, e.swayTime, e.vx, e.vy, e.swayPhase);
     for (const Boss& b : w.bosses)
         line(o, "boss", b.x, b.y, b.w, b.h, b.hp, b.maxHp, b.stage, b.alive, b.fireTimer, b.age);
-    for (const PowerUp& u : w.powerUps)
-        line(o, "pickup", u.x, u.y, u.w, u.h, u.vy, static_cast<int>(u.kind), u.active);
+    for (const PowerUp& u : w.powerUps) line(o, "pickup", u.x, u.y, u.w, u.h, u.vy, static_cast<int>(u.kind), u.active);
     for (const Particle& s : w.particles)
         line(o, "spark", s.x, s.y, s.vx, s.vy, s.life, s.maxLife, s.size, s.colour.r, s.colour.g, s.colour.b);
     for (const FloatingText& t : w.texts)

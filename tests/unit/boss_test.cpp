@@ -10,8 +10,8 @@
 #include "app/frame.h"
 #include "app/states.h"
 #include "play_builders.h"
-#include "temp_workdir.h"
 #include "sim/formation.h"
+#include "temp_workdir.h"
 
 namespace {
 
@@ -49,8 +49,7 @@ TEST(BossStages, ThresholdsAtSixtyAndThirtyPercentOnlyRise) {
         w.bosses.push_back(bossWith(c.hp));
         w.bosses[0].stage = c.stageBefore;
         updateBoss(w, 0);
-        EXPECT_EQ(w.bosses[0].stage, c.stageAfter)
-            << "hp " << c.hp << " from stage " << c.stageBefore;
+        EXPECT_EQ(w.bosses[0].stage, c.stageAfter) << "hp " << c.hp << " from stage " << c.stageBefore;
     }
 }
 
@@ -96,8 +95,7 @@ TEST(BossRings, FirstRingTurnsWithAgeAndLeavesFromTheCentreBeforeTheSwing) {
         EXPECT_NEAR(b.vy, std::sin(angle) * 350, 1e-3) << i;
         EXPECT_FLOAT_EQ(b.x, 260 + 90);
         EXPECT_FLOAT_EQ(b.y, 80 + 55);
-        EXPECT_TRUE(b.w == 8 && b.h == 8 && b.damage == 1.2f && b.active && b.hostile &&
-                    b.kind == 0);
+        EXPECT_TRUE(b.w == 8 && b.h == 8 && b.damage == 1.2f && b.active && b.hostile && b.kind == 0);
     }
     EXPECT_FLOAT_EQ(w.bosses[0].x, std::sin(2.2f) * 190 + 350 - 90);
     EXPECT_FLOAT_EQ(w.bosses[0].y, 80);

@@ -30,8 +30,7 @@ inline Enemy enemyAt(float x, float y, float hp = 1) {
 }
 
 // A ship or drone shot of the given class standing still at (x, y), sized as fired.
-inline Bullet shotAt(float x, float y, WeaponClass kind = WeaponClass::Spread,
-                     float damage = 1.8f) {
+inline Bullet shotAt(float x, float y, WeaponClass kind = WeaponClass::Spread, float damage = 1.8f) {
     struct Size {
         float w, h;
     };
@@ -105,7 +104,7 @@ inline World deepIntoAGame(GameState state) {
     w.bullets[0].vy = 400;
     w.bullets[1].vy = -600;
     w.bullets[1].hostile = false;  // the ship's, sized like an enemy's
-    Boss spent = bossWith(0);  // a boss shot down long ago, still listed
+    Boss spent = bossWith(0);      // a boss shot down long ago, still listed
     spent.alive = false;
     spent.stage = 3;
     spent.age = 30;

@@ -61,7 +61,7 @@ TEST(RenderFrame, FiveStepsWithTheScreenOrThePlayFieldByState) {
     const struct {
         GameState state;
         bool playField;
-    } cases[] = {{GameState::Title, false},   {GameState::HighScores, false}, {GameState::Armory, false},
+    } cases[] = {{GameState::Title, false},    {GameState::HighScores, false}, {GameState::Armory, false},
                  {GameState::GameOver, false}, {GameState::Playing, true},     {GameState::BossFight, true}};
     for (const auto& c : cases) {
         const World w = busyWorld(c.state);

@@ -46,14 +46,14 @@ World inState(GameState s) {
 
 TEST(Screens, TitleHeadingThenWhiteOnceForTheFourLines) {
     EXPECT_EQ(screenOf(inState(GameState::Title)), (std::vector<Cmd>{
-                                                        setColourCmd(0, 255, 200),
-                                                        textCmd(240, 300, "ZORVAK: MASTER RELEASE"),
-                                                        kWhite,
-                                                        textCmd(240, 410, "PRESS ENTER TO START"),
-                                                        textCmd(250, 460, "PRESS H FOR HIGHSCORES"),
-                                                        textCmd(260, 510, "MOVE: A / D | FIRE: SPACE"),
-                                                        textCmd(270, 550, "BOMB: B"),
-                                                    }));
+                                                       setColourCmd(0, 255, 200),
+                                                       textCmd(240, 300, "ZORVAK: MASTER RELEASE"),
+                                                       kWhite,
+                                                       textCmd(240, 410, "PRESS ENTER TO START"),
+                                                       textCmd(250, 460, "PRESS H FOR HIGHSCORES"),
+                                                       textCmd(260, 510, "MOVE: A / D | FIRE: SPACE"),
+                                                       textCmd(270, 550, "BOMB: B"),
+                                                   }));
 }
 
 TEST(Screens, ArmoryShowsCreditsAndTheFiveOffers) {
@@ -192,8 +192,7 @@ TEST(StatusPanel, ValuesAsTheyStandWithWidthsThatNeverCut) {
               (std::vector<std::string>{"--- PILOT STATUS ---", "SCORE:    1234567", "CREDITS:  100000 CR",
                                         "COMBO:    8x", "LIVES:    0", "BOMBS:    12", "WAVE:     25 (INF)",
                                         "--- WEAPON RIG ---", "CLASS:    PIERCING", "POWER LVL:3/3",
-                                        "--- SHIP MODULES ---", "THRUSTERS:LV 10", "CAPACITOR:LV 7",
-                                        "DRONES:   4/4"}));
+                                        "--- SHIP MODULES ---", "THRUSTERS:LV 10", "CAPACITOR:LV 7", "DRONES:   4/4"}));
 }
 
 // The caps the panel quotes are the ones play stops at: power raised and drones
@@ -216,7 +215,7 @@ TEST(StatusPanel, WeaponClassNamesWithUnknownClassesAsSpread) {
     const struct {
         int weaponClass;
         const char* line;
-    } cases[] = {{0, "CLASS:    SPREAD"}, {1, "CLASS:    LASER"},  {2, "CLASS:    HOMING"},
+    } cases[] = {{0, "CLASS:    SPREAD"},   {1, "CLASS:    LASER"},  {2, "CLASS:    HOMING"},
                  {3, "CLASS:    PIERCING"}, {4, "CLASS:    SPREAD"}, {-1, "CLASS:    SPREAD"}};
     for (const auto& c : cases) {
         World w;

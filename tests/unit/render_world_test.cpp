@@ -58,14 +58,10 @@ TEST_F(WorldDraw, StepsRunInOrderEachShakenExceptTheBossBar) {
     const std::vector<Cmd> got = world(5, -6);
 
     std::vector<Cmd> want = {
-        paintedFill(kPickup, {15, 14, 16, 16}),
-        paintedFill(kHostileShot, {35, 34, 4, 12}),
-        paintedFill(kShipShot, {55, 54, 4, 14}),
-        paintedFill({255, 100, 50, 255}, {95, 94, 40, 30}),
-        paintedFill(kBoss, {205, 54, 300, 120}),
-        paintedFill(kBarBack, {50, 30, 600, 16}),
-        paintedFill(kBoss, {50, 30, 300, 16}),
-        paintedFill(kDrone, {326 + 24 - 32 - 4 + 5, 780 + 12 - 6, 8, 8}),
+        paintedFill(kPickup, {15, 14, 16, 16}),  paintedFill(kHostileShot, {35, 34, 4, 12}),
+        paintedFill(kShipShot, {55, 54, 4, 14}), paintedFill({255, 100, 50, 255}, {95, 94, 40, 30}),
+        paintedFill(kBoss, {205, 54, 300, 120}), paintedFill(kBarBack, {50, 30, 600, 16}),
+        paintedFill(kBoss, {50, 30, 300, 16}),   paintedFill(kDrone, {326 + 24 - 32 - 4 + 5, 780 + 12 - 6, 8, 8}),
     };
     const std::vector<Cmd> shipPart = ship(5, -6);
     want.insert(want.end(), shipPart.begin(), shipPart.end());
@@ -82,7 +78,7 @@ TEST_F(WorldDraw, EnemyColourByTypeWithUnknownTypesAsTypeOne) {
         int type;
         Colour colour;
     } cases[] = {
-        {1, {50, 210, 255, 255}}, {2, {255, 255, 50, 255}}, {3, {255, 100, 50, 255}}, {4, {200, 50, 255, 255}},
+        {1, {50, 210, 255, 255}}, {2, {255, 255, 50, 255}}, {3, {255, 100, 50, 255}},  {4, {200, 50, 255, 255}},
         {0, {50, 210, 255, 255}}, {5, {50, 210, 255, 255}}, {-1, {50, 210, 255, 255}},
     };
     w.player.drones.clear();
@@ -103,10 +99,10 @@ TEST_F(WorldDraw, BossBarFillFollowsHealthUnclampedAndDeadBossesVanish) {
     w.player.invulnTimer = 0.96f;
     for (const auto& c : cases) {
         w.bosses = {{200, 60, 300, 120, c.hp, 3000, 1, c.alive, 0, 0}};
-        const std::vector<Cmd> want =
-            c.alive ? std::vector<Cmd>{paintedFill(kBoss, {200, 60, 300, 120}), paintedFill(kBarBack, {50, 30, 600, 16}),
-                                       paintedFill(kBoss, {50, 30, c.fillWidth, 16})}
-                    : std::vector<Cmd>{};
+        const std::vector<Cmd> want = c.alive ? std::vector<Cmd>{paintedFill(kBoss, {200, 60, 300, 120}),
+                                                                 paintedFill(kBarBack, {50, 30, 600, 16}),
+                                                                 paintedFill(kBoss, {50, 30, c.fillWidth, 16})}
+                                              : std::vector<Cmd>{};
         EXPECT_EQ(world(), want) << "hp " << c.hp << " alive " << c.alive;
     }
 }
@@ -164,8 +160,9 @@ TEST_F(WorldDraw, FlameAlphaIsTheTruncatedFlicker) {
     const struct {
         float phase;
         std::uint8_t alpha;
-    } cases[] = {{0, 180}, {std::numbers::pi_v<float> / 2, 255}, {3 * std::numbers::pi_v<float> / 2, 105},
-                 {1, 243}, {-1, 116}, {4, 123}};
+    } cases[] = {
+        {0, 180}, {std::numbers::pi_v<float> / 2, 255}, {3 * std::numbers::pi_v<float> / 2, 105}, {1, 243}, {-1, 116},
+        {4, 123}};
     for (const auto& c : cases) {
         w.flamePhase = c.phase;
         const std::vector<Cmd> parts = ship();
