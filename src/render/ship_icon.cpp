@@ -12,11 +12,11 @@ namespace {
 // The halo only shows with a shield; an icon shows the ship as it usually flies.
 bool partShown(const ShipPart& part) { return part.kind != PartKind::Halo; }
 
-FRect boundingBox(const FRect& ship) {
+Rect boundingBox(const Rect& ship) {
     float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
     for (const ShipPart& part : kShipParts) {
         if (!partShown(part)) continue;
-        const FRect r = shipPartRect(part, ship);
+        const Rect r = shipPartRect(part, ship);
         left = std::min(left, r.x);
         top = std::min(top, r.y);
         right = std::max(right, r.x + r.w);
@@ -35,7 +35,7 @@ struct Premultiplied {
 };
 
 // Paints one rectangle (already in pixels) over the picture, by area coverage.
-void paint(std::vector<Premultiplied>& px, int size, const FRect& r, const Colour& c) {
+void paint(std::vector<Premultiplied>& px, int size, const Rect& r, const Colour& c) {
     const int x0 = std::max(0, static_cast<int>(std::floor(r.x)));
     const int y0 = std::max(0, static_cast<int>(std::floor(r.y)));
     const int x1 = std::min(size, static_cast<int>(std::ceil(r.x + r.w)));
@@ -59,15 +59,15 @@ std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std:
 
 std::vector<IconRect> shipIconRects() {
     const Player player;
-    const FRect ship{0, 0, player.w, player.h};
+    const Rect ship{0, 0, player.w, player.h};
     // Centred, moved by whole units so that at 64 px every edge lies on a pixel edge.
-    const FRect box = boundingBox(ship);
+    const Rect box = boundingBox(ship);
     const float dx = std::floor((kIconCanvas - box.w) / 2) - box.x;
     const float dy = std::floor((kIconCanvas - box.h) / 2) - box.y;
     std::vector<IconRect> rects;
     for (const ShipPart& part : kShipParts) {
         if (!partShown(part)) continue;
-        const FRect r = shipPartRect(part, ship);
+        const Rect r = shipPartRect(part, ship);
         rects.push_back({{r.x + dx, r.y + dy, r.w, r.h}, part.colour});
     }
     return rects;

@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/drawlist.h"
+#include "core/colour.h"
+#include "core/geometry.h"
 
 // The canvas side in ship pixels: at 64 px one icon pixel is one pixel of the game.
 inline constexpr float kIconCanvas = 64;
 
 struct IconRect {
-    FRect rect;  // in canvas units, origin top-left
+    Rect rect;  // in canvas units, origin top-left
     Colour colour;
 };
 

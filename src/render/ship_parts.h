@@ -2,7 +2,8 @@
 // the window icon all draw from, so the three pictures cannot drift apart.
 #pragma once
 
-#include "render/drawlist.h"
+#include "core/colour.h"
+#include "core/geometry.h"
 
 enum class PartKind { Halo, Flame, Solid };
 
@@ -32,7 +33,7 @@ inline constexpr ShipPart kShipParts[] = {
 // clang-format on
 
 // The part's rectangle for a ship whose own rectangle is `ship`.
-constexpr FRect shipPartRect(const ShipPart& part, const FRect& ship) {
+constexpr Rect shipPartRect(const ShipPart& part, const Rect& ship) {
     return {ship.x + part.kx * ship.w + part.dx, ship.y + part.ky * ship.h + part.dy, part.kw * ship.w + part.dw,
             part.kh * ship.h + part.dh};
 }
