@@ -99,14 +99,27 @@ icon_png=$prefix/share/icons/hicolor/64x64/apps/quorix.png
     convert "$icon_png" -depth 8 rgba:- | od -An -v -tu1 -w4 | awk '{ printf "%u\n", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }'
 } >"$WORKDIR/icon.want"
 
-# The window gets its icon just after it is made; give it a moment to show.
-expect_window_icon() {
-    local _
-    for _ in $(seq 50); do
-        xprop -id "$WID" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON >"$WORKDIR/icon.prop" 2>/dev/null || true
-        grep -q '^_NET_WM_ICON=' "$WORKDIR/icon.prop" && break
+# The icon comes once the renderer is made, and SDL 3 may remake the window for its
+# renderer before that, so the first window found can vanish: wait for the one that
+# carries an icon, then take its place on the screen.
+wait_icon_window() {
+    local _ id
+    for _ in $(seq 100); do
+        for id in $(xdotool search --name '^Quorix Release - SDL3$' 2>/dev/null || true); do
+            xprop -id "$id" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON >"$WORKDIR/icon.prop" 2>/dev/null || true
+            if grep -q '^_NET_WM_ICON=' "$WORKDIR/icon.prop"; then
+                game_wait_window
+                [[ "$WID" == "$id" ]] || e2e_fail "$1: two windows, $WID and $id"
+                return 0
+            fi
+        done
+        kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "$1: the game exited: $(cat "$WORKDIR/game.log")"
         sleep 0.1
     done
+    e2e_fail "$1: no game window carries _NET_WM_ICON within 10 s"
+}
+
+expect_window_icon() {
     sed 's/^_NET_WM_ICON=//' "$WORKDIR/icon.prop" | tr -d ' ' | tr ',' '\n' >"$WORKDIR/icon.got"
     cmp -s "$WORKDIR/icon.got" "$WORKDIR/icon.want" ||
         e2e_fail "$1: the window's _NET_WM_ICON is not the 64 px icon: $(head -c 200 "$WORKDIR/icon.prop")"
@@ -118,7 +131,7 @@ expect_runs_in() {  # NAME FROM IN COMMAND
     (cd "$2" && exec env -u XDG_DATA_HOME -u SDL_VIDEODRIVER HOME="$WORKDIR/desk home" PATH="$path" "$4" \
         >"$WORKDIR/game.log" 2>&1) &
     GAME_PID=$!
-    game_wait_window
+    wait_icon_window "$1"
     [[ "$(readlink "/proc/$GAME_PID/cwd")" == "$3" ]] ||
         e2e_fail "$1: the game runs in '$(readlink "/proc/$GAME_PID/cwd")', not '$3'"
     expect_window_icon "$1"
