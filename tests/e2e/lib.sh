@@ -71,6 +71,7 @@ e2e_cleanup() {
     cp "$WORKDIR"/game.log "$ARTEFACTS"/ 2>/dev/null || true
     # Only a regular table file: copying a FIFO would wait for a writer.
     if [[ -f "$WORKDIR"/highscores.dat ]]; then cp "$WORKDIR"/highscores.dat "$ARTEFACTS"/ 2>/dev/null || true; fi
+    chmod -R u+w "$WORKDIR" 2>/dev/null || true  # a test may leave a read-only folder
     rm -rf "$WORKDIR"
     [[ $status -eq 0 ]] || echo "artefacts: $ARTEFACTS" >&2
     exit $status

@@ -6,9 +6,9 @@ SHIM=$(dirname "$(realpath "$1")")/tests/e2e/libquorix_read_error_shim.so
 [[ -f "$SHIM" ]] || e2e_fail "the read-error shim is not built: $SHIM"
 GAME_ENV=("LD_PRELOAD=$SHIM")
 readonly STORED=$'900\n800\n700\n600\n500\n'
-scores_set_up() { printf '%s' "$STORED" >"$WORKDIR/highscores.dat"; }
+scores_set_up() { printf '%s' "$STORED" >"$GAME_DIR/highscores.dat"; }
 scores_check() {
-    [[ "$(cat "$WORKDIR/highscores.dat"; echo .)" == "$STORED." ]] ||
-        e2e_fail "the unreadable table was overwritten: $(tr '\n' ' ' <"$WORKDIR/highscores.dat")"
+    [[ "$(cat "$GAME_DIR/highscores.dat"; echo .)" == "$STORED." ]] ||
+        e2e_fail "the unreadable table was overwritten: $(tr '\n' ' ' <"$GAME_DIR/highscores.dat")"
 }
 scores_visit "$@"
