@@ -531,6 +531,12 @@ ChildRun inChild(const std::function<int(int out)>& body) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), output};
 }
 
+std::string asLines(const Table& table) {
+    std::string text;
+    for (const int v : table) text += std::to_string(v) + "\n";
+    return text;
+}
+
 std::string asText(const Table& table) {
     std::string text;
     for (const int v : table) text += std::to_string(v) + " ";
@@ -679,6 +685,36 @@ TEST_F(HighScoreFile, SaveRemovesOnlyItsOwnOldTemporaries) {
     }
     EXPECT_EQ(readFile(dir.path / "outside"), "keep\n");
     EXPECT_EQ(readFile(file), "5\n0\n0\n0\n0\n");
+}
+
+// A save killed at any moment leaves the old table or the new one, whole; what it leaves
+// beside the file is cleared by a later save once it is old.
+TEST_F(HighScoreFile, KilledSavesLeaveAWholeTableAndALaterSaveClearsTheirTemporaries) {
+    writeFile(file, "0\n0\n0\n0\n0\n");
+    Table kept = kZeros;
+    std::mt19937 gen(11);
+    for (int round = 1; round <= 60; ++round) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            saveHighScore(round, file);
+            std::_Exit(0);
+        }
+        ::usleep(gen() % 3000);  // a save takes a few milliseconds on a disk
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        Table merged = kept;
+        merged.push_back(round);
+        std::sort(merged.begin(), merged.end(), std::greater<>());
+        merged.resize(5);
+        const std::string now = readFile(file);
+        ASSERT_TRUE(now == asLines(kept) || now == asLines(merged)) << "round " << round << " left: " << now;
+        if (now == asLines(merged)) kept = merged;
+    }
+    for (const auto& [name, entry] : snapshot(dir.path)) {
+        if (name != kHighScoreFile) ageBy(dir.path / name, 120);
+    }
+    saveHighScore(1000, file);
+    EXPECT_EQ(snapshot(dir.path).size(), 1u) << "temporaries of killed saves are still there";
 }
 
 // ---- Two games saving at once keep each other's scores.
