@@ -50,27 +50,29 @@ void Mixer::start(Cue c) {
         const Layer& l = e.layers[k];
         LayerState& s = v.layers[k];
         if (l.seconds <= 0) continue;
+        const int length = samples(l.seconds, rate_);
         s.start = samples(l.delay, rate_);
-        s.length = samples(l.seconds, rate_);
-        s.attack = std::min(samples(kAttackSeconds, rate_), s.length / 4);
-        s.hz = l.fromHz;
-        s.sweep = std::pow(l.toHz / l.fromHz, 1.0f / static_cast<float>(std::max(1, s.length)));
+        s.envelope = Envelope(length, std::min(samples(kAttackSeconds, rate_), length / 4), l.power);
+        s.step = l.fromHz / rate_;
+        s.sweep = std::pow(l.toHz / l.fromHz, 1.0f / static_cast<float>(std::max(1, length)));
     }
 }
 
-float Mixer::sampleOf(Voice& v) {
+// Adds the next n samples of a voice's layers into the chunk.
+void Mixer::addVoice(Voice& v, int n) {
     const Effect& e = effectFor(v.cue);
-    float out = 0;
     for (int k = 0; k < kLayersPerEffect; ++k) {
         LayerState& s = v.layers[k];
-        const int i = v.sample - s.start;
-        if (i < 0 || i >= s.length) continue;
         const Layer& l = e.layers[k];
-        out += l.level * percussive(i, s.length, s.attack, l.power) * s.osc.next(l.wave, s.hz, l.duty, rate_);
-        s.hz *= s.sweep;
+        const int offset = v.sample - s.start;  // the layer's own sample at the chunk's start
+        const int to = std::min(n, s.envelope.n - offset);
+        for (int j = std::max(0, -offset); j < to; ++j) {
+            sum_[j] += l.level * s.envelope.at(offset + j) * s.osc.next(l.wave, s.step, l.duty);
+            s.step *= s.sweep;
+        }
     }
-    if (++v.sample >= v.length) v.active = false;
-    return out;
+    v.sample += n;
+    if (v.sample >= v.length) v.active = false;
 }
 
 // A peak limiter with instant attack: the gain never lets a sample past the
@@ -86,15 +88,18 @@ void Mixer::mix(float* out, int frames) {
         std::fill(out, out + 2 * frames, 0.0f);
         return;
     }
-    for (int f = 0; f < frames; ++f) {
-        float x = music_.next();
+    for (int done = 0; done < frames; done += kChunk) {
+        const int n = std::min(kChunk, frames - done);
+        for (int j = 0; j < n; ++j) sum_[j] = music_.next();
         for (Voice& v : voices_) {
-            if (v.active) x += sampleOf(v);
+            if (v.active) addVoice(v, n);
         }
-        smoothed_ += smoothing_ * (x - smoothed_);
-        const float y = limit(smoothed_);
-        out[2 * f] = y;
-        out[2 * f + 1] = y;
+        for (int j = 0; j < n; ++j) {
+            smoothed_ += smoothing_ * (sum_[j] - smoothed_);
+            const float y = limit(smoothed_);
+            out[2 * (done + j)] = y;
+            out[2 * (done + j) + 1] = y;
+        }
     }
 }
 

@@ -37,10 +37,9 @@ public:
 private:
     struct LayerState {
         Oscillator osc;
-        int start = 0;   // samples after the cue
-        int length = 0;  // samples; 0 for an unused layer
-        int attack = 0;
-        float hz = 0;     // current pitch
+        int start = 0;  // samples after the cue
+        Envelope envelope;
+        float step = 0;   // current pitch, in cycles per sample
         float sweep = 1;  // pitch factor per sample
     };
     struct Voice {
@@ -51,9 +50,11 @@ private:
         std::uint32_t started = 0;  // order of starting, to find the oldest
         std::array<LayerState, kLayersPerEffect> layers{};
     };
+    static constexpr int kChunk = 256;  // samples mixed per pass over the voices
+
     Voice& voiceFor(Cue c);
     void start(Cue c);
-    float sampleOf(Voice& v);
+    void addVoice(Voice& v, int n);
     float limit(float x);
 
     float rate_;
@@ -65,4 +66,5 @@ private:
     float smoothed_ = 0;
     float release_;  // limiter: how fast the gain recovers
     float envelope_ = 0;
+    std::array<float, kChunk> sum_{};  // the chunk being mixed
 };

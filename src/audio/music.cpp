@@ -84,7 +84,7 @@ float TunePlayer::next() {
             v.sample = 0;
             const Note& note = track.notes[v.index];
             v.length = std::max(1, static_cast<int>(score.stepSeconds * note.steps * rate_));
-            v.hz = noteHz(note.midi);
+            v.step = noteHz(note.midi) / rate_;
         }
         out += sampleOf(track, v);
         ++v.sample;
@@ -99,5 +99,5 @@ float TunePlayer::sampleOf(const Track& track, Voice& v) {
     const float left = static_cast<float>(v.length - v.sample) / rate_;
     float env = t < kNoteAttack ? t / kNoteAttack : kNoteSustain + (1 - kNoteSustain) / (1 + 12 * (t - kNoteAttack));
     env *= std::min(1.0f, left / kNoteRelease);
-    return track.level * env * v.osc.next(track.wave, v.hz, track.duty, rate_);
+    return track.level * env * v.osc.next(track.wave, v.step, track.duty);
 }

@@ -45,7 +45,7 @@ private:
         std::size_t index = 0;  // note being played
         int sample = 0;         // position in that note
         int length = 0;         // that note's length in samples
-        float hz = 0;           // that note's pitch
+        float step = 0;         // that note's pitch, in cycles per sample
         Oscillator osc;
     };
     float sampleOf(const Track& track, Voice& v);
