@@ -18,7 +18,7 @@ struct Oscillator {
     float phase = 0;         // 0..1
     std::uint16_t lfsr = 1;  // 15-bit noise register, never 0
 
-    // The next sample in -1..1, the phase moving on by step (cycles per sample,
+    // The next sample, swinging 2 about 0, the phase moving on by step (cycles per sample,
     // Hz / sample rate); duty is the high share of a square's cycle. Squares are
     // band-limited at their edges so high notes do not fizz.
     float next(Wave wave, float step, float duty) {
@@ -28,6 +28,7 @@ struct Oscillator {
             case Wave::Square: {
                 const float fall = phase + 1 - duty;
                 out = (phase < duty ? 1.0f : -1.0f) + edge(phase, dt) - edge(fall >= 1 ? fall - 1 : fall, dt);
+                out -= 2 * duty - 1;  // centred: a thin pulse carries no offset to thump with
                 break;
             }
             case Wave::Triangle: out = 4 * std::fabs(phase - 0.5f) - 1; break;
