@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/cues.h"
+
 enum class GameState { Title, Playing, Armory, BossFight, GameOver, HighScores };
 
 // Numeric values matter: the shop cycles (value + 1) mod 4 and a bullet's kind holds them.
@@ -125,4 +127,5 @@ struct World {
     std::vector<PowerUp> powerUps;
     std::vector<Particle> particles;
     std::vector<FloatingText> texts;
+    CueSet cues;  // what the sound should play for this frame; cleared as the frame starts
 };

@@ -62,6 +62,10 @@ void resumeLostGame(World& w) {
 void updateArmory(World& w, const Input& in) {
     bool bought = false;
     for (const ShopItem& item : kShop) bought = tryBuy(w.player, item, in) || bought;
+    if (bought)
+        w.cues.record(Cue::Purchase);
+    else if (in.pressed(Key::Space))
+        w.cues.record(Cue::MenuConfirm);
     if (bought || in.pressed(Key::Space)) w.state = GameState::Playing;
 }
 
@@ -70,5 +74,6 @@ bool tryContinue(World& w, const Input& in) {
     w.player.credits -= kContinueCost;
     w.player.lives = kContinueLives;
     resumeLostGame(w);
+    w.cues.record(Cue::Continue);
     return true;
 }

@@ -27,4 +27,5 @@ void startNewGame(World& w) {
 void endGame(World& w) {
     saveHighScore(w.score);
     w.state = GameState::GameOver;
+    w.cues.record(Cue::GameOver);
 }

@@ -118,9 +118,11 @@ void checkWaveClear(World& w) {
         std::any_of(w.enemies.begin(), w.enemies.end(), [](const Enemy& e) { return e.alive; });
     if (anyAlive) return;
     ++w.wave;
+    w.cues.record(Cue::WaveCleared);
     if (w.wave % 5 == 0) {
         w.state = GameState::BossFight;
         spawnBoss(w, w.wave);
+        w.cues.record(Cue::BossStage);  // the boss's arrival sounds its alarm
     } else {
         spawnFormation(w.wave, w.enemies);
     }
