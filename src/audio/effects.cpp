@@ -22,7 +22,7 @@ constexpr float C4 = 261.63f, Eb4 = 311.13f, G4 = 392.00f, C5 = 523.25f, D5 = 58
 // Layer fields: wave, from Hz, to Hz, delay s, length s, level, duty, envelope power.
 const Effect kEffects[] = {
     /* ShotSpread     */ {{{{Sq, 1100, 520, 0, 0.05f, 0.10f, 0.5f, 2}}}},
-    /* ShotLaser      */ {{{{Sq, 1900, 1250, 0, 0.06f, 0.07f, 0.125f, 2}}}},
+    /* ShotLaser      */ {{{{Sq, 1900, 1250, 0, 0.06f, 0.11f, 0.125f, 2}}}},
     /* ShotHoming     */ {{{{Tri, 480, 1150, 0, 0.08f, 0.16f, 0.5f, 2}}}},
     /* ShotPiercing   */ {{{{Sq, 420, 150, 0, 0.09f, 0.11f, 0.25f, 2}, {Nz, 5000, 2500, 0, 0.03f, 0.05f, 0.5f, 2}}}},
     /* EnemyHit       */ {{{{Nz, 7000, 3500, 0, 0.04f, 0.10f, 0.5f, 2}, {Sq, 700, 500, 0, 0.03f, 0.04f, 0.5f, 2}}}},

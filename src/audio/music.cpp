@@ -54,8 +54,8 @@ static_assert(stepsOf(kPlayMelody) == 64 && stepsOf(kPlayBass) == 64, "play trac
 // Indexed by Tune. Melody on a thin square, bass on a triangle; both quiet.
 const TuneScore kScores[] = {
     /* None  */ {1, {{{{}, Wave::Triangle, 0, 0.5f}, {{}, Wave::Triangle, 0, 0.5f}}}},
-    /* Title */ {0.21f, {{{kTitleMelody, Wave::Square, 0.035f, 0.25f}, {kTitleBass, Wave::Triangle, 0.075f, 0.5f}}}},
-    /* Play  */ {0.125f, {{{kPlayMelody, Wave::Square, 0.030f, 0.25f}, {kPlayBass, Wave::Triangle, 0.07f, 0.5f}}}},
+    /* Title */ {0.21f, {{{kTitleMelody, Wave::Square, 0.028f, 0.25f}, {kTitleBass, Wave::Triangle, 0.06f, 0.5f}}}},
+    /* Play  */ {0.125f, {{{kPlayMelody, Wave::Square, 0.024f, 0.25f}, {kPlayBass, Wave::Triangle, 0.055f, 0.5f}}}},
 };
 
 constexpr float kNoteAttack = 0.005f;   // seconds: no click at the note's start
