@@ -58,4 +58,6 @@ above "$unmuted_rms" 0.005 || e2e_fail "a second M did not bring the sound back 
 
 key_tap Escape
 game_wait_exit 10
+# Kept to listen to: aplay -f FLOAT_LE -r 48000 -c 2 sound-f32le-48k-stereo.raw
+cp "$RAW" "$ARTEFACTS/sound-f32le-48k-stereo.raw"
 [[ $GAME_STATUS -eq 0 ]] || e2e_fail "exit status $GAME_STATUS: $(cat "$WORKDIR/game.log")"
