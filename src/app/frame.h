@@ -20,6 +20,8 @@ struct Shake {
 inline constexpr float kMaxFrameDt = 0.1f;
 
 // Runs steps 1-9 and 11 of a frame: timing, hit-stop, quit and Escape, stars,
-// timers, the state handler, the flame phase and the shake offsets. The caller
-// draws between this and the next frame. Returns false once the program should end.
+// timers, the state handler, the flame phase and the shake offsets, after emptying
+// the cue set so it holds this frame's cues alone. The caller draws (and hands the
+// cues to the sound) between this and the next frame. Returns false once the
+// program should end.
 bool runFrame(World& w, FrameClock& clock, std::uint64_t ticks, const Input& in, Shake& shake);

@@ -57,8 +57,8 @@ struct Audio::Impl {
 bool Audio::Impl::start() {
     if (!SDL_InitSubSystem(SDL_INIT_AUDIO)) return false;
     subsystem = true;
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_SAMPLE_FRAMES, "512");
-    mixer.emplace(static_cast<float>(kRate));  // the stream converts to the device's rate
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_SAMPLE_FRAMES, "512");  // kDeviceFrames, as SDL 2 is asked
+    mixer.emplace(static_cast<float>(kRate));                 // the stream converts to the device's rate
     const SDL_AudioSpec spec{SDL_AUDIO_F32, kChannels, kRate};
     stream = SDL_OpenAudioDeviceStream(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &spec, feed, this);
     return stream != nullptr && SDL_ResumeAudioStreamDevice(stream);
