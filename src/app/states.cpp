@@ -21,35 +21,26 @@ namespace {
 // R or Return leave the high-score and game-over screens for the title.
 bool backToTitle(const Input& in) { return in.pressed(Key::R) || in.pressed(Key::Return); }
 
-// Moves to another screen with the menu's click.
-void openScreen(World& w, GameState to) {
-    w.state = to;
-    w.cues.record(Cue::MenuConfirm);
-}
-
 }  // namespace
 
 // Return or Space sets a game up and starts it; H, tested after, shows the high
 // scores, even over a game just set up, which then waits until the title starts
 // one afresh.
 void updateTitle(World& w, const Input& in) {
-    if (in.pressed(Key::Return) || in.pressed(Key::Space)) {
-        startNewGame(w);
-        w.cues.record(Cue::MenuConfirm);
-    }
-    if (in.pressed(Key::H)) openScreen(w, GameState::HighScores);
+    if (in.pressed(Key::Return) || in.pressed(Key::Space)) startNewGame(w);
+    if (in.pressed(Key::H)) openHighScores(w);
 }
 
 // Back to the title; the list itself is read afresh by the screen every frame.
 void updateHighScores(World& w, const Input& in) {
-    if (backToTitle(in)) openScreen(w, GameState::Title);
+    if (backToTitle(in)) returnToTitle(w);
 }
 
 // The continue is tested first; one bought this frame stands, even with R or Return
 // down in the same frame, so the credits are never spent for nothing.
 void updateGameOver(World& w, const Input& in) {
     if (tryContinue(w, in)) return;
-    if (backToTitle(in)) openScreen(w, GameState::Title);
+    if (backToTitle(in)) returnToTitle(w);
 }
 
 void updatePlaying(World& w, const Input& in, float dt) {

@@ -54,9 +54,7 @@ std::string readFile(const fs::path& file) {
     return text.str();
 }
 
-void writeFile(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
+void writeFile(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 // Everything under `root`: each entry's relative path with its kind and, for files, content.
 std::map<std::string, std::string> snapshot(const fs::path& root) {
@@ -102,12 +100,13 @@ std::vector<BadInput> badInputs() {
         {"DecimalPoint", "12.5\n34\n", {12, 0, 0, 0, 0}, "150\n12\n0\n0\n0\n"},
         {"NegativeNumbers", "-5\n10\n-20\n", {10, 0, 0, -5, -20}, "150\n10\n0\n0\n-5\n"},
         {"Signs", "+7 -0 007", {7, 7, 0, 0, 0}, "150\n7\n7\n0\n0\n"},
-        {"LimitsOf32Bits", "2147483647\n-2147483648\n", {2147483647, 0, 0, 0, -2147483648},
+        {"LimitsOf32Bits",
+         "2147483647\n-2147483648\n",
+         {2147483647, 0, 0, 0, -2147483648},
          "2147483647\n150\n0\n0\n0\n"},
         {"AboveInt32", "100\n2147483648\n200\n", {100, 0, 0, 0, 0}, "150\n100\n0\n0\n0\n"},
         {"BelowInt32", "-2147483649\n200\n", kZeros, zerosAnd150},
-        {"FarBeyond64Bits", "300\n99999999999999999999999\n1\n", {300, 0, 0, 0, 0},
-         "300\n150\n0\n0\n0\n"},
+        {"FarBeyond64Bits", "300\n99999999999999999999999\n1\n", {300, 0, 0, 0, 0}, "300\n150\n0\n0\n0\n"},
         {"MoreThanFive", "1\n2\n3\n4\n5\n6\n7\n", {7, 6, 5, 4, 3, 2, 1}, "150\n7\n6\n5\n4\n"},
         {"CrlfLineEnds", "300\r\n100\r\n200\r\n", {300, 200, 100, 0, 0}, "300\n200\n150\n100\n0\n"},
         {"RandomBinaryBytes", binaryAfter42(), {42, 0, 0, 0, 0}, "150\n42\n0\n0\n0\n"},
@@ -134,9 +133,9 @@ INSTANTIATE_TEST_SUITE_P(HighScores, BadInputFile, ::testing::ValuesIn(badInputs
 struct LargeInput {
     const char* name;
     std::string (*make)();
-    std::size_t count;   // entries the reader returns, largest first
-    Table best;          // the first five of them
-    std::string saved;   // the file after saving 150
+    std::size_t count;  // entries the reader returns, largest first
+    Table best;         // the first five of them
+    std::string saved;  // the file after saving 150
 };
 
 void PrintTo(const LargeInput& c, std::ostream* os) { *os << c.name; }
@@ -165,13 +164,14 @@ TEST_P(LargeInputFile, ReadsEveryValueAndTheNextSaveKeepsFive) {
     EXPECT_EQ(snapshot(dir.path).size(), 1u) << "a temporary was left beside the file";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HighScores, LargeInputFile,
-    ::testing::Values(LargeInput{"HugeSingleNumber", hugeNumber, 5, kZeros, "150\n0\n0\n0\n0\n"},
-                      LargeInput{"MillionValues", millionValues, 1'000'000,
-                                 {999999, 999998, 999997, 999996, 999995},
-                                 "999999\n999998\n999997\n999996\n999995\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(HighScores, LargeInputFile,
+                         ::testing::Values(LargeInput{"HugeSingleNumber", hugeNumber, 5, kZeros, "150\n0\n0\n0\n0\n"},
+                                           LargeInput{"MillionValues",
+                                                      millionValues,
+                                                      1'000'000,
+                                                      {999999, 999998, 999997, 999996, 999995},
+                                                      "999999\n999998\n999997\n999996\n999995\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Saves that cannot be made change nothing on disk and leave no stray file.
 
@@ -204,8 +204,8 @@ fs::path storedTable(const fs::path& dir) {
 
 fs::path storedTableInReadOnlyFolder(const fs::path& dir) {
     const fs::path file = storedTable(dir);
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
     return file;
 }
 
@@ -232,8 +232,8 @@ bool fillTheDisk() {
 int saveInChild(const fs::path& dir, const fs::path& file, Limit limit) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const bool limited = limit == Limit::None ||
-                             (limit == Limit::NoWriteAccess ? loseWriteAccess(dir) : fillTheDisk());
+        const bool limited =
+            limit == Limit::None || (limit == Limit::NoWriteAccess ? loseWriteAccess(dir) : fillTheDisk());
         if (!limited) std::_Exit(kCannotLimit);
         saveHighScore(150, file);
         std::_Exit(0);
@@ -261,10 +261,9 @@ INSTANTIATE_TEST_SUITE_P(
     HighScores, FailedSaveFile,
     ::testing::Values(FailedSave{"FileIsADirectory", fileIsADirectory, Limit::None, kZeros},
                       FailedSave{"ParentIsARegularFile", parentIsARegularFile, Limit::None, kZeros},
-                      FailedSave{"FolderNotWritable", storedTableInReadOnlyFolder,
-                                 Limit::NoWriteAccess, {300, 200, 0, 0, 0}},
-                      FailedSave{"DiskFullMidWrite", storedTable, Limit::FullDisk,
-                                 {300, 200, 0, 0, 0}}),
+                      FailedSave{
+                          "FolderNotWritable", storedTableInReadOnlyFolder, Limit::NoWriteAccess, {300, 200, 0, 0, 0}},
+                      FailedSave{"DiskFullMidWrite", storedTable, Limit::FullDisk, {300, 200, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Round trips through highscores.dat in the working directory, as the game uses it.
