@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/colour.h"
+#include "core/cues.h"
 
 enum class GameState { Title, Playing, Armory, BossFight, GameOver, HighScores };
 
@@ -133,4 +134,5 @@ struct World {
     std::vector<PowerUp> powerUps;
     std::vector<Particle> particles;
     std::vector<FloatingText> texts;
+    CueSet cues;  // what the sound should play for this frame; cleared as the frame starts
 };

@@ -49,6 +49,10 @@ std::span<const ShopOffer> shopOffers() { return kOffers; }
 void updateArmory(World& w, const Input& in) {
     bool bought = false;
     for (std::size_t place = 0; place < std::size(kOffers); ++place) bought = tryBuy(w.player, place, in) || bought;
+    if (bought)
+        w.cues.record(Cue::Purchase);
+    else if (in.pressed(Key::Space))
+        w.cues.record(Cue::MenuConfirm);
     if (bought || in.pressed(Key::Space)) closeArmory(w);
 }
 
@@ -57,5 +61,6 @@ bool tryContinue(World& w, const Input& in) {
     w.player.credits -= kContinueCost;
     w.player.lives = kContinueLives;
     resumeLostGame(w);
+    w.cues.record(Cue::Continue);
     return true;
 }

@@ -70,6 +70,7 @@ void killBoss(World& w, Boss& b) {
     w.player.credits += kBossKillCredits;
     w.bosses.clear();
     openArmory(w);
+    w.cues.record(Cue::BossDestroyed);
 }
 
 // A player shot against the living bosses, in list order.
@@ -85,6 +86,7 @@ void shootBosses(World& w, Bullet& b) {
             killBoss(w, boss);
             return;  // the list is gone
         }
+        w.cues.record(Cue::EnemyHit);
         if (!b.active) return;
     }
 }
@@ -110,7 +112,9 @@ void updateBoss(World& w, float dt) {
         if (!b.alive) continue;
         b.fireTimer += dt;
         b.age += dt;
+        const int stage = b.stage;
         advanceStage(b);
+        if (b.stage != stage) w.cues.record(Cue::BossStage);
         const StageRow& s = kStages[b.stage - 1];
         if (b.fireTimer >= s.interval) {
             b.fireTimer = 0;  // time beyond the interval is dropped

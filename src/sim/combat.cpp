@@ -61,6 +61,7 @@ void killEnemy(World& w, Enemy& e) {
     w.combo = newCombo;
     w.comboTimer = kComboTime;
     spawnSparks(w, Burst::Kill, e.x + 0.5f * e.w, e.y + 0.5f * e.h);
+    w.cues.record(Cue::Kill);
 }
 
 // A player shot against the living formation, in list order.
@@ -70,7 +71,10 @@ void shootEnemies(World& w, Bullet& b) {
         if (!e.alive || !rectsOverlap(boxOf(b), boxOf(e))) continue;
         spendShot(b);
         e.hp -= b.damage;
-        if (e.hp <= 0) killEnemy(w, e);
+        if (e.hp <= 0)
+            killEnemy(w, e);
+        else
+            w.cues.record(Cue::EnemyHit);
         if (!b.active) return;
     }
 }
@@ -110,9 +114,11 @@ void hitShip(World& w, Bullet& b, const ShipHitRules& rules) {
     p.invulnTimer = 1.5f;
     if (p.hasShield) {
         p.hasShield = false;
+        w.cues.record(Cue::ShieldAbsorbed);
         return;
     }
     p.lives -= 1;
+    w.cues.record(Cue::PlayerHit);
     if (rules.resetsCombo) w.combo = 1;
     if (p.lives <= 0) endGame(w);
 }

@@ -38,20 +38,30 @@ void startNewGame(World& w) {
     w.particles.clear();
     w.texts.clear();
     spawnFormation(1, w.enemies);
+    w.cues.record(Cue::MenuConfirm);
 }
 
-void openHighScores(World& w) { w.state = GameState::HighScores; }
+// The menus' changes of screen click as they happen.
+void openHighScores(World& w) {
+    w.state = GameState::HighScores;
+    w.cues.record(Cue::MenuConfirm);
+}
 
-void returnToTitle(World& w) { w.state = GameState::Title; }
+void returnToTitle(World& w) {
+    w.state = GameState::Title;
+    w.cues.record(Cue::MenuConfirm);
+}
 
 void endGame(World& w) {
     saveHighScore(w.score);
     w.state = GameState::GameOver;
+    w.cues.record(Cue::GameOver);
 }
 
 void enterBossFight(World& w) {
     w.state = GameState::BossFight;
     spawnBoss(w, w.wave);
+    w.cues.record(Cue::BossStage);  // the boss's arrival sounds its alarm
 }
 
 void openArmory(World& w) {

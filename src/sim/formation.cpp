@@ -124,6 +124,7 @@ void checkWaveClear(World& w) {
     const bool anyAlive = std::any_of(w.enemies.begin(), w.enemies.end(), [](const Enemy& e) { return e.alive; });
     if (anyAlive) return;
     ++w.wave;
+    w.cues.record(Cue::WaveCleared);
     if (w.wave % 5 == 0) {
         enterBossFight(w);
     } else {

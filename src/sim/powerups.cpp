@@ -33,5 +33,6 @@ void updatePowerUps(World& w, float dt) {
         p.active = false;
         kEffects[static_cast<int>(p.kind)](w.player);
         w.score += kPickupPoints;
+        w.cues.record(pickupCue(static_cast<int>(p.kind)));
     }
 }

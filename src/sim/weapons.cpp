@@ -77,4 +77,5 @@ void tryFire(World& w, const Input& in, float dt) {
     w.fireCooldown = cooldownFor(w.player.capacitorLevel);
     fireMainGun(w);
     fireDrones(w);
+    w.cues.record(shotCue(static_cast<int>(w.player.weaponClass)));
 }

@@ -93,9 +93,11 @@ xvfb_start() {
     e2e_log "Xvfb on $DISPLAY"
 }
 
-# Starts the game in the working directory; extra NAME=VALUE arguments go to its environment.
+# Starts the game in the working directory; extra NAME=VALUE arguments go to its
+# environment. Its sound goes to SDL's silent dummy driver unless a test asks for
+# another, so no test plays aloud on a machine with speakers.
 game_start() {
-    (cd "$WORKDIR" && exec env "$@" "$QUORIX" >game.log 2>&1) &
+    (cd "$WORKDIR" && exec env SDL_AUDIODRIVER=dummy "$@" "$QUORIX" >game.log 2>&1) &
     GAME_PID=$!
 }
 

@@ -18,8 +18,9 @@ declare -A allowed=(
     [store]="store core"
     [sim]="sim store core"
     [render]="render sim store core"
-    [platform]="platform render core"
-    [app]="app platform render sim store core"
+    [audio]="audio core"
+    [platform]="platform render audio core"
+    [app]="app platform render audio sim store core"
 )
 
 for dir in "$src"/*/; do

@@ -66,11 +66,13 @@ void hashRecord(Hasher& f, const Player& p) {
     f(p.x), f(p.y), f(p.w), f(p.h), f(p.speed), f(p.lives), f(p.bombs), f(p.hasShield), f(p.invulnTimer),
         f(p.weaponClass), f(p.powerLevel), f(p.thrusterLevel), f(p.capacitorLevel), f(p.drones), f(p.credits);
 }
+void hashRecord(Hasher& f, const CueSet& c) { f(c.bits), f(c.recording); }
 void hashRecord(Hasher& f, const World& w) {
     f(w.state), f(w.score), f(w.combo), f(w.comboTimer), f(w.wave), f(w.fireCooldown), f(w.shakeTimer),
         f(w.hitStopTimer), f(w.flamePhase);
     hashRecord(f, w.player);
     f(w.stars), f(w.bullets), f(w.enemies), f(w.bosses), f(w.powerUps), f(w.particles), f(w.texts);
+    hashRecord(f, w.cues);
 }
 
 // Counts an aggregate's fields: the most initialisers its braces accept.
@@ -116,6 +118,7 @@ std::string unhashedFields() {
     checkCount<Particle>(out, "Particle", 8);
     checkCount<FloatingText>(out, "FloatingText", 6);
     checkCount<Player>(out, "Player", 15);
-    checkCount<World>(out, "World", 17);
+    checkCount<CueSet>(out, "CueSet", 2);
+    checkCount<World>(out, "World", 18);
     return out;
 }
