@@ -19,6 +19,9 @@ struct Shake {
 // A stall (debugger, dragged window, suspended laptop) must not fast-forward play.
 inline constexpr float kMaxFrameDt = 0.1f;
 
+// The window's close request or a held Escape: the program ends after this frame.
+inline bool wantsToQuit(const Input& in) { return in.quitRequested || in.held(Key::Escape); }
+
 // Runs steps 1-9 and 11 of a frame: timing, hit-stop, quit and Escape, stars,
 // timers, the state handler, the flame phase and the shake offsets. The caller
 // draws between this and the next frame. Returns false once the program should end.

@@ -12,6 +12,7 @@ enum class Key : int {
     C = 6,
     D = 7,
     H = 11,
+    P = 19,
     R = 21,
     Num1 = 30,
     Num2 = 31,
@@ -21,8 +22,11 @@ enum class Key : int {
     Return = 40,
     Escape = 41,
     Space = 44,
+    F11 = 68,
     Right = 79,
     Left = 80,
+    LeftAlt = 226,
+    RightAlt = 230,
 };
 
 inline constexpr std::size_t kScancodeCount = 512;
