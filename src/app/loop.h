@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "app/frame.h"
-#include "app/input.h"
-#include "app/world.h"
+#include "core/input.h"
+#include "core/world.h"
 #include "core/window_events.h"
 
 struct LoopState {

@@ -2,10 +2,11 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/frame.h"
+#include "app/loop.h"
 #include "core/geometry.h"
 #include "core/world.h"
 #include "platform/platform.h"
+#include "render/pause_overlay.h"
 #include "render/render.h"
 #include "sim/flow.h"
 
@@ -15,19 +16,30 @@ int main() {
     if (!platform.open("Quorix Release - SDL3", static_cast<int>(kWindowWidth), static_cast<int>(kWindowHeight))) {
         return 1;
     }
+    platform.fitToScreen();
+    platform.openGamepads();
     World world = makeWorld();
+    LoopState loop;
     FrameClock clock{platform.ticks()};
     Input input;
     Shake shake;
     DrawList frame;
     bool running = true;
     while (running) {
+        // Hidden, or paused with its picture up: sleep until something happens.
+        if (waitsForEvents(loop)) platform.waitForEvents();
         const std::uint64_t ticks = platform.ticks();
         input.advance();
-        platform.pollInput(input);
-        running = runFrame(world, clock, ticks, input, shake);
-        renderFrame(frame, world, shake.x, shake.y);
-        platform.present(frame);
+        platform.pollInput(input, loop.events);
+        const LoopPass pass = stepLoop(loop, world, clock, ticks, input, shake);
+        running = pass.running;
+        if (pass.toggleFullscreen) platform.toggleFullscreen();
+        // loop.paused is the one place that says the game is paused.
+        if (pass.draw) {
+            renderFrame(frame, world, shake.x, shake.y);
+            if (loop.paused) drawPauseOverlay(frame);
+            platform.present(frame);
+        }
     }
     platform.close();
     return 0;

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/input.h"
+#include "core/input.h"
 
 // Buttons by their place on the pad (South is A on an Xbox pad, cross on a PlayStation one).
 enum class PadButton : std::uint8_t {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/geometry.h"
+#include "core/geometry.h"
 
 namespace {
 

@@ -10,7 +10,8 @@
 
 #include "../soak/world_hash.h"
 #include "app/loop.h"
-#include "sim/formation.h"
+#include "sim/boss.h"
+#include "sim/flow.h"
 #include "temp_workdir.h"
 
 namespace {

@@ -7,7 +7,8 @@
 #include <initializer_list>
 
 #include "../soak/world_hash.h"
-#include "sim/formation.h"
+#include "sim/boss.h"
+#include "sim/flow.h"
 #include "temp_workdir.h"
 
 namespace {

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/world.h"
+#include "core/world.h"
+#include "sim/flow.h"
 #include "render/render.h"
 #include "render_test_support.h"
 
