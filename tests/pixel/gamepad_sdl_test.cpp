@@ -98,10 +98,18 @@ struct Press {
 
 TEST_F(GamepadThroughSdl, EachButtonHoldsItsKeysWhileDown) {
     const Press presses[] = {
-        {PadButton::South, Key::Space}, {PadButton::East, Key::B},       {PadButton::East, Key::R},
-        {PadButton::West, Key::C},      {PadButton::West, Key::Num1},    {PadButton::North, Key::H},
-        {PadButton::Start, Key::P},     {PadButton::Start, Key::Return}, {PadButton::LeftShoulder, Key::Num3},
-        {PadButton::RightShoulder, Key::Num4}, {PadButton::DpadLeft, Key::Left}, {PadButton::DpadRight, Key::Right},
+        {PadButton::South, Key::Space},
+        {PadButton::East, Key::B},
+        {PadButton::East, Key::R},
+        {PadButton::West, Key::C},
+        {PadButton::West, Key::Num1},
+        {PadButton::North, Key::H},
+        {PadButton::Start, Key::P},
+        {PadButton::Start, Key::Return},
+        {PadButton::LeftShoulder, Key::Num3},
+        {PadButton::RightShoulder, Key::Num4},
+        {PadButton::DpadLeft, Key::Left},
+        {PadButton::DpadRight, Key::Right},
     };
     for (const Press& p : presses) {
         pad.button(p.button, true);
