@@ -25,6 +25,14 @@ xvfb_start 1366x768
 wm_start
 game_start
 game_wait_window
+# The window shows at its usual size first and is fitted right after.
+for i in $(seq 50); do
+    ((WIN_Y + WIN_H <= 768)) && break
+    sleep 0.1
+    game_geometry
+done
+sleep 0.3
+game_geometry
 shot fit-laptop
 # The frame's rows (top + bottom) as the window manager reports them: left, right, top, bottom.
 frame_rows=$(xprop -id "$WID" _NET_FRAME_EXTENTS | awk -F'[=,]' '{print $4 + $5}')
