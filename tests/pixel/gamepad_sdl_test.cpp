@@ -69,7 +69,7 @@ private:
 #endif
 };
 
-struct GamepadThroughSdl : ::testing::Test {
+struct PadFixture : ::testing::Test {
     Platform platform;
     VirtualPad pad;
     Input in;
@@ -80,6 +80,9 @@ struct GamepadThroughSdl : ::testing::Test {
         // the off-screen window never gets it.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         ASSERT_TRUE(platform.open("Quorix Release - SDL3", 950, 900));
+    }
+    // The game's start-up, then a pad plugged in while it runs.
+    void plugInWhilePlaying() {
         platform.openGamepads();
         poll();  // a pass with no pad yet
         ASSERT_TRUE(pad.plugIn()) << SDL_GetError();
@@ -88,6 +91,13 @@ struct GamepadThroughSdl : ::testing::Test {
     void poll() {
         in.advance();
         platform.pollInput(in, ev);
+    }
+};
+
+struct GamepadThroughSdl : PadFixture {
+    void SetUp() override {
+        PadFixture::SetUp();
+        plugInWhilePlaying();
     }
 };
 
@@ -165,6 +175,17 @@ TEST_F(GamepadThroughSdl, UnpluggingReleasesEverything) {
     EXPECT_FALSE(in.held(Key::Space));
     poll();
     EXPECT_FALSE(in.held(Key::Space));
+}
+
+// A pad already plugged in when the game starts is announced at start-up.
+TEST_F(PadFixture, APadPluggedInBeforeStartPlaysToo) {
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // virtual pads need the joystick subsystem
+    ASSERT_TRUE(pad.plugIn()) << SDL_GetError();
+    platform.openGamepads();
+    poll();
+    pad.button(PadButton::South, true);
+    poll();
+    EXPECT_TRUE(in.pressed(Key::Space));
 }
 
 }  // namespace
