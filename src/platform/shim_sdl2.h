@@ -56,18 +56,19 @@ inline void setNearestScaling(SDL_Texture* t, bool nearest) {
 }
 inline void drawTexture(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& dst) { SDL_RenderCopy(r, t, nullptr, &dst); }
 
-enum class WindowChange { None, FocusLost, Hidden, Shown, Exposed };
+enum class WindowChange { None, FocusLost, Hidden, Shown, Resized };
 inline WindowChange windowChange(const SDL_Event& e) {
     if (e.type != SDL_WINDOWEVENT) return WindowChange::None;
     switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: return WindowChange::FocusLost;
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED: return WindowChange::Hidden;
+        // A window asked to repaint is on screen, whichever of these its system sends.
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED: return WindowChange::Shown;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_MAXIMIZED: return WindowChange::Exposed;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_EXPOSED: return WindowChange::Shown;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: return WindowChange::Resized;
         default: return WindowChange::None;
     }
 }

@@ -64,17 +64,18 @@ inline void drawTexture(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& dst) {
     SDL_RenderTexture(r, t, nullptr, &d);
 }
 
-enum class WindowChange { None, FocusLost, Hidden, Shown, Exposed };
+enum class WindowChange { None, FocusLost, Hidden, Shown, Resized };
 inline WindowChange windowChange(const SDL_Event& e) {
     switch (e.type) {
         case SDL_EVENT_WINDOW_FOCUS_LOST: return WindowChange::FocusLost;
         case SDL_EVENT_WINDOW_HIDDEN:
         case SDL_EVENT_WINDOW_MINIMIZED: return WindowChange::Hidden;
+        // A window asked to repaint is on screen, whichever of these its system sends.
         case SDL_EVENT_WINDOW_SHOWN:
-        case SDL_EVENT_WINDOW_RESTORED: return WindowChange::Shown;
-        case SDL_EVENT_WINDOW_EXPOSED:
-        case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
-        case SDL_EVENT_WINDOW_MAXIMIZED: return WindowChange::Exposed;
+        case SDL_EVENT_WINDOW_RESTORED:
+        case SDL_EVENT_WINDOW_MAXIMIZED:
+        case SDL_EVENT_WINDOW_EXPOSED: return WindowChange::Shown;
+        case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED: return WindowChange::Resized;
         default: return WindowChange::None;
     }
 }

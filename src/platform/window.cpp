@@ -76,7 +76,7 @@ void Platform::Impl::noteWindowEvent(const SDL_Event& e, WindowEvents& ev) {
         case sdl::WindowChange::FocusLost: ev.focusLost = true; break;
         case sdl::WindowChange::Hidden: ev.visibility = Visibility::Hidden; break;
         case sdl::WindowChange::Shown: ev.visibility = Visibility::Shown; break;
-        case sdl::WindowChange::Exposed: ev.exposed = true; break;
+        case sdl::WindowChange::Resized: ev.exposed = true; break;
     }
 }
 
