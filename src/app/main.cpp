@@ -26,8 +26,9 @@ int main() {
     DrawList frame;
     bool running = true;
     while (running) {
-        // Hidden, or paused with its picture up: sleep until something happens.
-        if (waitsForEvents(loop)) platform.waitForEvents();
+        // Hidden, or paused with its picture up: sleep until something happens
+        // (a pad's Start can end a pause, but nobody plays a hidden window).
+        if (waitsForEvents(loop)) platform.waitForEvents(!loop.hidden);
         const std::uint64_t ticks = platform.ticks();
         input.advance();
         platform.pollInput(input, loop.events);

@@ -107,7 +107,11 @@ void Platform::pollInput(Input& in) {
     pollInput(in, ignored);
 }
 
-void Platform::waitForEvents() { SDL_WaitEvent(nullptr); }
+void Platform::waitForEvents(bool padsWake) {
+    if (!padsWake) SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+    SDL_WaitEvent(nullptr);
+    if (!padsWake) SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "1");
+}
 
 void Platform::present(const DrawList& list) {
     const bool scaled = impl_->beginScaledPicture();

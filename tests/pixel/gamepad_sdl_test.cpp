@@ -177,6 +177,24 @@ TEST_F(GamepadThroughSdl, UnpluggingReleasesEverything) {
     EXPECT_FALSE(in.held(Key::Space));
 }
 
+// A wait that leaves the pads unread (a hidden window) gives them back after.
+TEST_F(GamepadThroughSdl, PadsPlayOnAfterAWaitThatLeftThemUnread) {
+    for (bool padsWake : {false, true}) {
+        SDL_Event wake{};
+        wake.type = sdl::kQuitEvent;  // any event ends the wait; this one is already queued
+        SDL_PushEvent(&wake);
+        platform.waitForEvents(padsWake);
+        poll();
+        EXPECT_TRUE(in.quitRequested);
+        pad.button(PadButton::North, true);
+        poll();
+        EXPECT_TRUE(in.held(Key::H)) << "pads wake: " << padsWake;
+        pad.button(PadButton::North, false);
+        poll();
+        EXPECT_FALSE(in.held(Key::H)) << "pads wake: " << padsWake;
+    }
+}
+
 // A pad already plugged in when the game starts is announced at start-up.
 TEST_F(PadFixture, APadPluggedInBeforeStartPlaysToo) {
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // virtual pads need the joystick subsystem
