@@ -108,9 +108,14 @@ void Platform::pollInput(Input& in) {
 }
 
 void Platform::waitForEvents(bool padsWake) {
-    if (!padsWake) SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
-    SDL_WaitEvent(nullptr);
-    if (!padsWake) SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "1");
+    constexpr int kPadReadMs = 33;
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+    if (padsWake && !impl_->pads.empty()) {
+        while (!SDL_WaitEventTimeout(nullptr, kPadReadMs)) sdl::updatePads();
+    } else {
+        SDL_WaitEvent(nullptr);
+    }
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "1");
 }
 
 void Platform::present(const DrawList& list) {

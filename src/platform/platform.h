@@ -38,9 +38,10 @@ public:
     // snapshot into in.now and ORs every gamepad into it.
     void pollInput(Input& in, WindowEvents& ev);
     void pollInput(Input& in);  // the same, ignoring the window's events
-    // Blocks until an event is waiting, leaving it queued for pollInput. Without
-    // padsWake the pads go unread meanwhile: SDL would poll them every millisecond
-    // (some 6 % of a core) for a window nobody can see or play.
+    // Blocks until an event is waiting, leaving it queued for pollInput. With
+    // padsWake a pad's button ends the wait too; the pads are then read 30 times a
+    // second, where SDL itself would poll them every millisecond (some 6 % of a
+    // core). Without it they go unread: nobody plays a window they cannot see.
     void waitForEvents(bool padsWake);
 
     // Desktop fullscreen on or off; the picture is letterboxed either way.

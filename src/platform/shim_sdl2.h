@@ -88,6 +88,8 @@ inline bool removedPad(const SDL_Event& e, PadId& id) {
 }
 inline PadId padId(Pad* p) { return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)); }
 inline void closePad(Pad* p) { SDL_GameControllerClose(p); }
+// Reads every pad now, queuing events for what changed.
+inline void updatePads() { SDL_GameControllerUpdate(); }
 // In the order of PadButton.
 inline constexpr SDL_GameControllerButton kPadButtons[] = {
     SDL_CONTROLLER_BUTTON_A,

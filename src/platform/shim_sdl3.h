@@ -94,6 +94,8 @@ inline bool removedPad(const SDL_Event& e, PadId& id) {
 }
 inline PadId padId(Pad* p) { return SDL_GetGamepadID(p); }
 inline void closePad(Pad* p) { SDL_CloseGamepad(p); }
+// Reads every pad now, queuing events for what changed.
+inline void updatePads() { SDL_UpdateGamepads(); }
 // In the order of PadButton.
 inline constexpr SDL_GamepadButton kPadButtons[] = {
     SDL_GAMEPAD_BUTTON_SOUTH,         SDL_GAMEPAD_BUTTON_EAST,           SDL_GAMEPAD_BUTTON_WEST,

@@ -195,6 +195,29 @@ TEST_F(GamepadThroughSdl, PadsPlayOnAfterAWaitThatLeftThemUnread) {
     }
 }
 
+#if QUORIX_SDL_MAJOR == 3
+Uint32 pushQuit(void*, SDL_TimerID, Uint32) {
+#else
+Uint32 pushQuit(Uint32, void*) {
+#endif
+    SDL_Event e{};
+    e.type = sdl::kQuitEvent;
+    SDL_PushEvent(&e);
+    return 0;
+}
+
+// A paused game waits for events; a pad's button, with nothing else queued, ends it.
+TEST_F(GamepadThroughSdl, APadButtonEndsAWait) {
+    poll();
+    pad.button(PadButton::Start, true);
+    const auto guard = SDL_AddTimer(10000, pushQuit, nullptr);  // a broken wait fails, not hangs
+    platform.waitForEvents(true);
+    SDL_RemoveTimer(guard);
+    poll();
+    EXPECT_FALSE(in.quitRequested) << "only the guard ended the wait";
+    EXPECT_TRUE(in.pressed(Key::P));
+}
+
 // A pad already plugged in when the game starts is announced at start-up.
 TEST_F(PadFixture, APadPluggedInBeforeStartPlaysToo) {
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // virtual pads need the joystick subsystem
