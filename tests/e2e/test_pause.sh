@@ -2,7 +2,7 @@
 # Pause as a player meets it, under a window manager: P freezes the play field
 # and shows the overlay, P again plays on; focus moved to another window pauses
 # and getting it back does not resume; a minimised window costs no CPU and comes
-# back paused; Escape quits a paused game with status 0.
+# back paused; Escape, and the close button, quit a paused game with status 0.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
@@ -88,3 +88,17 @@ game_wait_exit 10
 key_up Escape
 [[ $GAME_STATUS -eq 0 ]] || e2e_fail "Escape from a paused game ended it with status $GAME_STATUS"
 e2e_log "Escape from a paused game: exit status 0"
+
+# --- The close button quits a paused game too, and saves nothing.
+game_start
+game_wait_window
+xdotool windowactivate --sync "$WID"
+key_tap Return
+key_tap p
+shot closing
+overlay_shown || e2e_fail "no overlay before the close request"
+"$WM_CLOSE" "$WID" || e2e_fail "could not send the close request"
+game_wait_exit 10
+[[ $GAME_STATUS -eq 0 ]] || e2e_fail "closing a paused game ended it with status $GAME_STATUS"
+[[ ! -e "$WORKDIR/highscores.dat" ]] || e2e_fail "quitting a paused game wrote highscores.dat"
+e2e_log "close request on a paused game: exit status 0"
