@@ -22,7 +22,8 @@ inline constexpr float kMaxFrameDt = 0.1f;
 // The window's close request or a held Escape: the program ends after this frame.
 inline bool wantsToQuit(const Input& in) { return in.quitRequested || in.held(Key::Escape); }
 
-// Runs steps 1-9 and 11 of a frame: timing, hit-stop, quit and Escape, stars,
-// timers, the state handler, the flame phase and the shake offsets. The caller
-// draws between this and the next frame. Returns false once the program should end.
+// Everything of a frame but drawing, in order: timing, hit-stop, quit and Escape,
+// stars, timers, the state handler, the flame phase and the shake offsets. The
+// caller draws between this and the next frame, with the shake worked out here so
+// the picture shakes as the frame left it. Returns false once the program should end.
 bool runFrame(World& w, FrameClock& clock, std::uint64_t ticks, const Input& in, Shake& shake);

@@ -56,6 +56,13 @@ e2e_cleanup() {
     local status=$?
     if [[ -n "$GAME_PID" ]] && kill -0 "$GAME_PID" 2>/dev/null; then
         kill "$GAME_PID" 2>/dev/null || true
+        # A game stuck in a system call never handles the polite request.
+        local i
+        for i in $(seq 50); do
+            kill -0 "$GAME_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$GAME_PID" 2>/dev/null || true
         wait "$GAME_PID" 2>/dev/null || true
     fi
     if [[ -n "$WM_PID" ]]; then
@@ -66,7 +73,10 @@ e2e_cleanup() {
         kill "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
     fi
-    cp "$WORKDIR"/game.log "$WORKDIR"/highscores.dat "$ARTEFACTS"/ 2>/dev/null || true
+    cp "$WORKDIR"/game.log "$ARTEFACTS"/ 2>/dev/null || true
+    # Only a regular table file: copying a FIFO would wait for a writer.
+    if [[ -f "$WORKDIR"/highscores.dat ]]; then cp "$WORKDIR"/highscores.dat "$ARTEFACTS"/ 2>/dev/null || true; fi
+    chmod -R u+w "$WORKDIR" 2>/dev/null || true  # a test may leave a read-only folder
     rm -rf "$WORKDIR"
     [[ $status -eq 0 ]] || echo "artefacts: $ARTEFACTS" >&2
     exit $status
