@@ -8,8 +8,8 @@
 
 #include "app/frame.h"
 #include "core/input.h"
-#include "core/world.h"
 #include "core/window_events.h"
+#include "core/world.h"
 
 struct LoopState {
     WindowEvents events;           // filled by the media layer before each pass

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/world.h"
-#include "sim/flow.h"
 #include "render/render.h"
 #include "render_test_support.h"
+#include "sim/flow.h"
 
 namespace {
 
