@@ -44,7 +44,7 @@ void hashRecord(Hasher& f, const Drone& d) { f(d.offsetX), f(d.offsetY), f(d.ang
 void hashRecord(Hasher& f, const Star& s) { f(s.x), f(s.y), f(s.speed), f(s.size), f(s.layer), f(s.r), f(s.g), f(s.b); }
 void hashRecord(Hasher& f, const Bullet& b) {
     f(b.x), f(b.y), f(b.w), f(b.h), f(b.vx), f(b.vy), f(b.damage), f(b.active), f(b.hostile), f(b.kind),
-        f(b.rehitTimer), f(b.rehitReady);
+        f(b.rehitTimer), f(b.rehitChances);
 }
 void hashRecord(Hasher& f, const Enemy& e) {
     f(e.x), f(e.y), f(e.w), f(e.h), f(e.hp), f(e.type), f(e.alive), f(e.swayTime), f(e.vx), f(e.vy), f(e.swayPhase);
