@@ -4,8 +4,9 @@
 # tarball's checksum, so a machine builds each SDL 3 once; a build cut short is
 # started over, and two runs at once take turns.
 set -euo pipefail
-source_dir=$(realpath "${1:?usage: build-sdl3.sh SDL3_SOURCE_DIR}")
 log() { echo "build-sdl3: $*" >&2; }
+[[ -f "${1:?usage: build-sdl3.sh SDL3_SOURCE_DIR}/SHA256SUMS" ]] || { log "no SHA256SUMS in $1"; exit 1; }
+source_dir=$(realpath "$1")
 
 read -r sha tarball < <(grep -E '\.tar\.gz$' "$source_dir/SHA256SUMS" | head -n1)
 [[ -n "${tarball:-}" ]] || { log "no .tar.gz line in $source_dir/SHA256SUMS"; exit 1; }
