@@ -31,8 +31,8 @@ for row in "${cases[@]}"; do
     fi
     status=0
     # shellcheck disable=SC2086  # vars is a list of NAME=VALUE words
-    (cd "$WORKDIR" && env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$WORKDIR/xdg" $vars \
-        timeout 3 "$QUORIX") >"$WORKDIR/game.log" 2>&1 || status=$?
+    (cd "$WORKDIR" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_VIDEO_DRIVER -u SDL_RENDER_DRIVER \
+        XDG_RUNTIME_DIR="$WORKDIR/xdg" $vars timeout 3 "$QUORIX") >"$WORKDIR/game.log" 2>&1 || status=$?
     e2e_log "$name: status $status, output '$(cat "$WORKDIR/game.log")'"
     [[ $status -eq $want_status ]] || e2e_fail "$name: exit status $status, not $want_status"
     if [[ -n "$want_output" ]]; then
