@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/input.h"
+#include "core/input.h"
 #include "render/drawlist.h"
 
 class Platform {

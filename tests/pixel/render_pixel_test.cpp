@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/world.h"
+#include "core/world.h"
 #include "platform/platform.h"
 #include "render/render.h"
 
