@@ -35,8 +35,8 @@ run_headless() {
 # A failed start as a menu would see it: status 1 and the game's one line.
 expect_failed_start() {
     [[ $STATUS -eq 1 ]] || e2e_fail "$1: status $STATUS, not 1: $(cat "$CASE/out.log")"
-    grep -Eq '^.*SDL initialization failed: .*[^ ]' "$CASE/out.log" || e2e_fail "$1: no start-up line: $(cat "$CASE/out.log")"
-    [[ $(wc -l <"$CASE/out.log") -eq 1 ]] || e2e_fail "$1: more than the game's one line: $(cat "$CASE/out.log")"
+    [[ "$(cat "$CASE/out.log")" == 'SDL initialization failed: nonexistent not available' ]] ||
+        e2e_fail "$1: not the game's start-up line: $(cat "$CASE/out.log")"
     [[ -z "$(ls -A "$CWD")" ]] || e2e_fail "$1: the launcher left files where it was started: $(ls -A "$CWD")"
 }
 
