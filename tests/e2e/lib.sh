@@ -107,17 +107,32 @@ game_start() {
     GAME_PID=$!
 }
 
-# Waits for the game's window; sets WID and the window's place on the screen.
+# The game's window once it is mapped; empty while there is none.
+viewable_game_window() {
+    local id
+    for id in $(xdotool search --name '^Quorix Release - SDL3$' 2>/dev/null); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && { echo "$id"; return 0; }
+    done
+    return 0
+}
+
+# Waits for the game's window; sets WID and the window's place on the screen. The
+# same mapped window must be seen twice in a row: SDL 3 may replace its first window
+# while it sets up the renderer, and a test must not hold on to the one that goes.
 game_wait_window() {
-    local i
+    local i id previous=
     WID=
-    for i in $(seq 100); do
-        WID=$(xdotool search --name '^Quorix Release - SDL3$' 2>/dev/null | head -n1 || true)
-        [[ -n "$WID" ]] && break
+    for i in $(seq 150); do
+        id=$(viewable_game_window)
+        if [[ -n "$id" && "$id" == "$previous" ]]; then
+            WID=$id
+            break
+        fi
+        previous=$id
         kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game exited before its window showed: $(cat "$WORKDIR/game.log")"
         sleep 0.1
     done
-    [[ -n "$WID" ]] || e2e_fail "no window titled 'Quorix Release - SDL3' within 10 s"
+    [[ -n "$WID" ]] || e2e_fail "no window titled 'Quorix Release - SDL3' within 15 s"
     game_geometry
 }
 
