@@ -36,6 +36,9 @@ public:
     // The render target as 0xAARRGGBB pixels, row by row; empty on failure.
     std::vector<std::uint32_t> readPixels() const;
 
+    // The renderer SDL chose, as SDL names it ("software", "opengl", ...).
+    const char* rendererName() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -98,3 +98,9 @@ std::vector<std::uint32_t> Platform::readPixels() const {
     if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) return {};
     return pixels;
 }
+
+const char* Platform::rendererName() const {
+    SDL_RendererInfo info{};
+    if (!impl_->renderer || SDL_GetRendererInfo(impl_->renderer, &info) != 0) return "";
+    return info.name;
+}

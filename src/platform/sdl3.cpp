@@ -103,3 +103,8 @@ std::vector<std::uint32_t> Platform::readPixels() const {
     SDL_DestroySurface(argb);
     return pixels;
 }
+
+const char* Platform::rendererName() const {
+    const char* name = impl_->renderer ? SDL_GetRendererName(impl_->renderer) : nullptr;
+    return name ? name : "";
+}
