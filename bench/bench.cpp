@@ -28,6 +28,7 @@
 #include "render/drawlist.h"
 #include "render/render.h"
 #include "scenes.h"
+#include "sim/flow.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "sim/flow.h"
 #include "sim/formation.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/input.h"
-#include "app/world.h"
+#include "core/input.h"
+#include "core/world.h"
 
 struct Scene {
     std::string name;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "app/states.h"
-#include "render/backdrop.h"
 #include "sim/effects.h"
+#include "sim/stars.h"
 
 namespace {
 

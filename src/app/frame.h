@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "app/input.h"
-#include "app/world.h"
+#include "core/input.h"
+#include "core/world.h"
 
 struct FrameClock {
     std::uint64_t lastTicks = 0;  // tick count at the previous frame start (ms)

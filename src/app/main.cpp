@@ -3,10 +3,11 @@
 #include <ctime>
 
 #include "app/frame.h"
-#include "app/geometry.h"
-#include "app/world.h"
+#include "core/geometry.h"
+#include "core/world.h"
 #include "platform/platform.h"
 #include "render/render.h"
+#include "sim/flow.h"
 
 int main() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));

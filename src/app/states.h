@@ -1,8 +1,8 @@
 // The state machine: one handler per GameState, chosen once per frame.
 #pragma once
 
-#include "app/input.h"
-#include "app/world.h"
+#include "core/input.h"
+#include "core/world.h"
 
 void updateTitle(World& w, const Input& in);
 void updateHighScores(World& w, const Input& in);

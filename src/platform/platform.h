@@ -1,12 +1,12 @@
-// The media layer: the only code that knows SDL. One implementation per SDL major
-// version (sdl2.cpp, sdl3.cpp); the build picks one.
+// The media layer: the only code that knows SDL. One implementation for SDL 2 and
+// SDL 3 (platform.cpp, replay.cpp); the calls that differ sit in sdl_shim.h.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "app/input.h"
+#include "core/input.h"
 #include "render/drawlist.h"
 
 class Platform {
@@ -17,7 +17,9 @@ public:
     Platform& operator=(const Platform&) = delete;
 
     // Video, the window and its default renderer, in that order. On a failure it
-    // logs one line, releases what it had made and returns false.
+    // logs one line, releases what it had made and returns false. SDL's log lines
+    // go to stderr bare, one per line. No display means a failed start, unless the
+    // off-screen driver was asked for by name.
     bool open(const char* title, int width, int height);
     // Renderer, window, library: the reverse of open. Safe to call twice.
     void close();

@@ -1,7 +1,7 @@
 // The one render pass of a frame: reads the World, writes a draw list.
 #pragma once
 
-#include "app/world.h"
+#include "core/world.h"
 #include "render/drawlist.h"
 
 // Clears `out` and fills it with the whole frame for the state in force.

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/world.h"
+#include "core/world.h"
 #include "render/drawlist.h"
 
 // The fixed screen of Title, HighScores, Armory or GameOver; nothing in the play

@@ -1,7 +1,7 @@
 // The play field of the two play states, and the sparks every state shows.
 #pragma once
 
-#include "app/world.h"
+#include "core/world.h"
 #include "render/drawlist.h"
 
 // Sparks in list order, each faded by the share of its life it has left.

@@ -5,8 +5,8 @@
 
 #include "sim/combat.h"
 #include "sim/effects.h"
+#include "sim/flow.h"
 #include "sim/formation.h"
-#include "sim/outcome.h"
 
 namespace {
 
@@ -23,6 +23,9 @@ constexpr StageRow kStages[] = {
     {0.6f, 0.75f, 14, 1.2f},
     {0.3f, 0.45f, 18, 2.5f},
 };
+
+// The boss enters mid-field near the top, toughening by 200 hp a wave.
+float bossHitPoints(int wave) { return static_cast<float>(wave) * 200 + 800; }
 
 constexpr float kFullTurn = 6.28318f;  // the rings have always been spaced with this, not 2 pi
 constexpr float kRingSpeed = 350;
@@ -81,6 +84,11 @@ void shootBosses(World& w, Bullet& b) {
 }
 
 }  // namespace
+
+void spawnBoss(World& w, int wave) {
+    const float hp = bossHitPoints(wave);
+    w.bosses.push_back(Boss{260, 80, 180, 110, hp, hp, 1, true, 0, 0});
+}
 
 void updateBoss(World& w, float dt) {
     for (Boss& b : w.bosses) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sim/effects.h"
-#include "sim/outcome.h"
+#include "sim/flow.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // piercing shot's hit clock) are declared here too; the boss fight uses them.
 #pragma once
 
-#include "app/world.h"
+#include "core/world.h"
 
 struct Rect {
     float x, y, w, h;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/world.h"
+#include "core/world.h"
 
 struct Rgb {
     unsigned char r, g, b;

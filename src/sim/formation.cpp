@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/geometry.h"
-#include "sim/outcome.h"
+#include "core/geometry.h"
+#include "sim/boss.h"
+#include "sim/flow.h"
 
 namespace {
 
@@ -123,10 +124,4 @@ void checkWaveClear(World& w) {
     } else {
         spawnFormation(w.wave, w.enemies);
     }
-}
-
-// The boss enters mid-field near the top, toughening by 200 hp a wave.
-void spawnBoss(World& w, int wave) {
-    const float hp = static_cast<float>(wave) * 200 + 800;
-    w.bosses.push_back(Boss{260, 80, 180, 110, hp, hp, 1, true, 0, 0});
 }

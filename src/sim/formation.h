@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/world.h"
+#include "core/world.h"
 
 // An enemy whose top edge reaches the bottom line has landed and ends the game.
 inline constexpr float kBottomLine = 750;
@@ -20,6 +20,3 @@ void enemyFire(World& w, float dt);
 
 // With no enemy alive: the next wave, or on a multiple of 5 the boss fight.
 void checkWaveClear(World& w);
-
-// Appends one boss for that wave; the list is not emptied first.
-void spawnBoss(World& w, int wave);

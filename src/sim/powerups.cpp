@@ -20,6 +20,8 @@ constexpr void (*kEffects[])(Player&) = {boostPower, chargeShield, addBomb, addD
 
 }  // namespace
 
+void boostPower(Player& p) { p.powerLevel = std::min(p.powerLevel + 1, kMaxPowerLevel); }
+
 void updatePowerUps(World& w, float dt) {
     for (PowerUp& p : w.powerUps) {
         if (!p.active) continue;

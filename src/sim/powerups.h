@@ -1,6 +1,9 @@
 // Falling pickups and what collecting each kind gives.
 #pragma once
 
-#include "app/world.h"
+#include "core/world.h"
+
+// Raises weapon power by one, up to its cap; the shop and the power pickup share it.
+void boostPower(Player& p);
 
 void updatePowerUps(World& w, float dt);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/geometry.h"
+#include "core/geometry.h"
 
 namespace {
 

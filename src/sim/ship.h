@@ -1,8 +1,8 @@
 // Ship steering, invulnerability countdown and the drone orbit.
 #pragma once
 
-#include "app/input.h"
-#include "app/world.h"
+#include "core/input.h"
+#include "core/world.h"
 
 // Counts down invulnerability, applies left then right, clamps to the play field.
 void moveShip(World& w, const Input& in, float dt);

@@ -19,10 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "app/world.h"
+#include "core/world.h"
 #include "platform/platform.h"
 #include "render/backdrop.h"
 #include "render/drawlist.h"
+#include "sim/flow.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The backdrop through the real SDL: dummy video driver, software renderer, read back.
 #include <gtest/gtest.h>
 
-#include "app/world.h"
+#include "core/world.h"
 #include "platform/platform.h"
 #include "render/backdrop.h"
 #include "render/render.h"

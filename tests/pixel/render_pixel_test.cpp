@@ -4,17 +4,29 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/world.h"
+#include "core/world.h"
 #include "platform/platform.h"
 #include "render/render.h"
 
-#if __has_include(<SDL_test_font.h>)
-#include <SDL.h>
-#include <SDL_test_font.h>
-#define QUORIX_SDL2_FONT 1
+#include "platform/sdl_shim.h"
+#if QUORIX_SDL_MAJOR == 3
+#include <SDL3/SDL_test_font.h>
 #endif
 
 namespace {
+
+// A surface for the reference font, in the calls of the SDL the game links.
+#if QUORIX_SDL_MAJOR == 3
+SDL_Surface* newArgbSurface(int w, int h) { return SDL_CreateSurface(w, h, SDL_PIXELFORMAT_ARGB8888); }
+void freeSurface(SDL_Surface* s) { SDL_DestroySurface(s); }
+void flush(SDL_Renderer* r) { SDL_FlushRenderer(r); }
+#else
+SDL_Surface* newArgbSurface(int w, int h) {
+    return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+}
+void freeSurface(SDL_Surface* s) { SDL_FreeSurface(s); }
+void flush(SDL_Renderer* r) { SDL_RenderFlush(r); }
+#endif
 
 constexpr int kWidth = 950;
 constexpr int kHeight = 900;
@@ -115,28 +127,28 @@ TEST(RenderPixels, ShipBodyAndCockpitInAPlayingFrame) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(channel(halo, 16 - 8 * i), expected[i], 2) << "channel " << i;
 }
 
-#ifdef QUORIX_SDL2_FONT
-
-// The font's own pixels for `s`: SDL 2's test font drawn white on black on a surface of its own.
+// The font's own pixels for `s`: SDL's test font drawn white on black on a surface of its
+// own. On SDL 3 the game draws with SDL_RenderDebugText, so this holds it to the same glyphs.
 std::vector<bool> referenceGlyphs(const std::string& s) {
     const int w = kGlyph * static_cast<int>(s.size());
     std::vector<bool> bits(static_cast<std::size_t>(w) * kGlyph);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, kGlyph, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = newArgbSurface(w, kGlyph);
     SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (r) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
         SDLTest_DrawString(r, 0, 0, s.c_str());
-        SDL_RenderFlush(r);
+        flush(r);
         for (int y = 0; y < kGlyph; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                                     y * surface->pitch);
             for (int x = 0; x < w; ++x) bits[static_cast<std::size_t>(y * w + x)] = (row[x] & 0xFFFFFFu) == 0xFFFFFFu;
         }
         SDLTest_CleanupTextDrawing();  // its glyph cache must not outlive this renderer
         SDL_DestroyRenderer(r);
     }
-    if (surface) SDL_FreeSurface(surface);
+    if (surface) freeSurface(surface);
     return bits;
 }
 
@@ -161,7 +173,7 @@ std::vector<DrawnText> textsOf(const DrawList& list) {
 
 // A title frame with a popup-free panel: every text cell must match the font's
 // pixels exactly, glyph bits in the text's colour and the rest background.
-TEST(RenderPixels, Sdl2DebugTextMatchesTheFontsGlyphsPixelForPixel) {
+TEST(RenderPixels, DebugTextMatchesTheFontsGlyphsPixelForPixel) {
     World w;
     w.state = GameState::Title;
     w.score = 9081726;
@@ -170,7 +182,7 @@ TEST(RenderPixels, Sdl2DebugTextMatchesTheFontsGlyphsPixelForPixel) {
     renderFrame(list, w, 0, 0);
     const std::vector<DrawnText> texts = textsOf(list);
     ASSERT_EQ(texts.size(), 19u);
-    // Made before the window's renderer exists, so the two never share SDL 2's glyph cache.
+    // Made before the window's renderer exists, so the two never share the font's glyph cache.
     std::vector<std::vector<bool>> references;
     for (const DrawnText& t : texts) references.push_back(referenceGlyphs(t.text));
 
@@ -192,7 +204,5 @@ TEST(RenderPixels, Sdl2DebugTextMatchesTheFontsGlyphsPixelForPixel) {
         EXPECT_EQ(mismatches, 0) << t.text << " at (" << t.x << ", " << t.y << ")";
     }
 }
-
-#endif
 
 }  // namespace

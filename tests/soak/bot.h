@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "app/input.h"
-#include "app/world.h"
+#include "core/input.h"
+#include "core/world.h"
 
 // xorshift64*: small, fast and the same on every platform.
 struct Rng {

@@ -18,11 +18,12 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/world.h"
+#include "core/world.h"
 #include "bot.h"
 #include "render/drawlist.h"
 #include "render/render.h"
 #include "world_hash.h"
+#include "sim/flow.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/world.h"
+#include "core/world.h"
 
 std::uint64_t hashWorld(const World& w);
 

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/armory.h"
+#include "sim/armory.h"
 #include "app/states.h"
-#include "app/world.h"
+#include "core/world.h"
 #include "flow_test_support.h"
+#include "sim/flow.h"
 #include "sim/formation.h"
 
 namespace {

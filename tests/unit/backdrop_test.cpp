@@ -1,91 +1,9 @@
-// The starfield: its classes and colours, its draws, the wrap, and how it is drawn.
+// How the starfield and the divider are drawn.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 #include "render/backdrop.h"
 
 namespace {
-
-struct StarCase {
-    int index;
-    int layer;
-    float speed;
-    float size;
-    Colour colour;
-};
-
-TEST(Starfield, ClassAndColourByCreationIndex) {
-    const Colour blue{100, 180, 255, 255}, violet{120, 100, 220, 255}, white{255, 255, 255, 255};
-    const StarCase cases[] = {
-        {0, 1, 45, 1, blue},       {1, 1, 45, 1, white},     {7, 1, 45, 1, violet},
-        {35, 1, 45, 1, blue},      {89, 1, 45, 1, white},    {90, 2, 90, 2, blue},
-        {98, 2, 90, 2, violet},    {139, 2, 90, 2, white},   {140, 3, 135, 3.5f, blue},
-        {175, 3, 135, 3.5f, blue}, {179, 3, 135, 3.5f, white},
-    };
-    World w;
-    createStarfield(w);
-    ASSERT_EQ(w.stars.size(), 180u);
-    for (const StarCase& c : cases) {
-        SCOPED_TRACE(c.index);
-        const Star& s = w.stars[static_cast<std::size_t>(c.index)];
-        EXPECT_EQ(s.layer, c.layer);
-        EXPECT_EQ(s.speed, c.speed);
-        EXPECT_EQ(s.size, c.size);
-        EXPECT_EQ((Colour{s.r, s.g, s.b, 255}), c.colour);
-    }
-}
-
-TEST(Starfield, CreationDrawsXThenYForEveryStar) {
-    std::srand(4242);
-    std::vector<std::pair<int, int>> expected;
-    for (int i = 0; i < 180; ++i) {
-        const int x = std::rand() % 700;
-        const int y = std::rand() % 900;
-        expected.emplace_back(x, y);
-    }
-    std::srand(4242);
-    World w;
-    createStarfield(w);
-    for (std::size_t i = 0; i < 180; ++i) {
-        EXPECT_EQ(w.stars[i].x, static_cast<float>(expected[i].first));
-        EXPECT_EQ(w.stars[i].y, static_cast<float>(expected[i].second));
-    }
-}
-
-TEST(Starfield, ScrollWrapsOnlyPastTheBottomWithAFreshColumn) {
-    World w;
-    w.stars = {
-        {10, 855, 45, 1, 1, 255, 255, 255},    // reaches exactly 900: stays
-        {20, 899, 90, 2, 2, 255, 255, 255},    // passes 900: wraps to 0 with a new x
-        {30, 100, 135, 3.5f, 3, 255, 255, 255},
-    };
-    std::srand(77);
-    const int freshX = std::rand() % 700;
-    const int next = std::rand();
-    std::srand(77);
-    scrollStars(w, 1.0f);
-    EXPECT_EQ(w.stars[0].y, 900);
-    EXPECT_EQ(w.stars[0].x, 10);
-    EXPECT_EQ(w.stars[1].y, 0);  // the overshoot is dropped
-    EXPECT_EQ(w.stars[1].x, static_cast<float>(freshX));
-    EXPECT_EQ(w.stars[2].y, 235);
-    EXPECT_EQ(std::rand(), next);  // exactly one draw, for the one wrap
-
-    std::srand(5);
-    const int untouched = std::rand();
-    std::srand(5);
-    scrollStars(w, 0);  // hit-stop: nothing moves, nothing is drawn
-    EXPECT_EQ(w.stars[2].y, 235);
-    EXPECT_EQ(std::rand(), untouched);
-}
-
-TEST(Starfield, LongFrameLandsAWrappedStarAtTheTop) {
-    World w;
-    w.stars = {{10, 500, 135, 3.5f, 3, 255, 255, 255}};
-    scrollStars(w, 5.0f);
-    EXPECT_EQ(w.stars[0].y, 0);
-}
 
 TEST(Backdrop, ClearsThenDividerThenStarsShakenByLayer) {
     World w;

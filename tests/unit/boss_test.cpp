@@ -15,6 +15,26 @@
 
 namespace {
 
+TEST(SpawnBoss, SpawnValuesAndAppending) {
+    World w;
+    spawnBoss(w, 5);
+    spawnBoss(w, 15);  // appended after the first, which stays
+    ASSERT_EQ(w.bosses.size(), 2u);
+    const Boss& b = w.bosses[0];
+    EXPECT_EQ(b.x, 260);
+    EXPECT_EQ(b.y, 80);
+    EXPECT_EQ(b.w, 180);
+    EXPECT_EQ(b.h, 110);
+    EXPECT_EQ(b.hp, 1800);
+    EXPECT_EQ(b.maxHp, 1800);
+    EXPECT_EQ(b.stage, 1);
+    EXPECT_TRUE(b.alive);
+    EXPECT_EQ(b.fireTimer, 0);
+    EXPECT_EQ(b.age, 0);
+    EXPECT_EQ(w.bosses[1].hp, 3800);
+    EXPECT_EQ(w.bosses[1].maxHp, 3800);
+}
+
 TEST(BossStages, ThresholdsAtSixtyAndThirtyPercentOnlyRise) {
     struct Case {
         float hp;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/world.h"
+#include "core/world.h"
 #include "sim/effects.h"
 
 namespace {

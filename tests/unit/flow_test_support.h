@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/input.h"
-#include "app/world.h"
+#include "core/input.h"
+#include "core/world.h"
 #include "temp_workdir.h"
 
 // This frame's keys: `down` went down this frame, `stillHeld` were down the frame before too.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/states.h"
-#include "app/world.h"
+#include "core/world.h"
 #include "sim/formation.h"
 #include "temp_workdir.h"
 
@@ -291,7 +291,7 @@ TEST(EnemyFire, ShotsPerSecondDoNotDependOnTheFrameRate) {
     EXPECT_NEAR(rate[0] / rate[1], 1.0, 0.1);
 }
 
-// ---- checkWaveClear and spawnBoss ----
+// ---- checkWaveClear ----
 
 std::vector<Enemy> deadFormation(int wave) {
     std::vector<Enemy> enemies;
@@ -353,26 +353,6 @@ TEST(CheckWaveClear, AnEmptyListCountsAsCleared) {
     EXPECT_EQ(w.state, GameState::BossFight);
     ASSERT_EQ(w.bosses.size(), 1u);
     EXPECT_EQ(w.bosses[0].maxHp, 2800);
-}
-
-TEST(SpawnBoss, SpawnValuesAndAppending) {
-    World w;
-    spawnBoss(w, 5);
-    spawnBoss(w, 15);  // appended after the first, which stays
-    ASSERT_EQ(w.bosses.size(), 2u);
-    const Boss& b = w.bosses[0];
-    EXPECT_EQ(b.x, 260);
-    EXPECT_EQ(b.y, 80);
-    EXPECT_EQ(b.w, 180);
-    EXPECT_EQ(b.h, 110);
-    EXPECT_EQ(b.hp, 1800);
-    EXPECT_EQ(b.maxHp, 1800);
-    EXPECT_EQ(b.stage, 1);
-    EXPECT_TRUE(b.alive);
-    EXPECT_EQ(b.fireTimer, 0);
-    EXPECT_EQ(b.age, 0);
-    EXPECT_EQ(w.bosses[1].hp, 3800);
-    EXPECT_EQ(w.bosses[1].maxHp, 3800);
 }
 
 // A play frame that finds the formation wiped builds the next one, unmoved till next frame.

@@ -4,7 +4,8 @@
 #include <cstdlib>
 
 #include "app/frame.h"
-#include "app/world.h"
+#include "core/world.h"
+#include "sim/flow.h"
 
 namespace {
 

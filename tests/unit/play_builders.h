@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/world.h"
+#include "core/world.h"
 
 // A world in a play state, without stars or formation.
 inline World playWorld(GameState state = GameState::Playing) {

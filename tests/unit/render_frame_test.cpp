@@ -1,12 +1,13 @@
 // The whole render pass: its five steps by state, and what shakes and what does not.
 #include <gtest/gtest.h>
 
-#include "app/world.h"
+#include "core/world.h"
 #include "render/backdrop.h"
 #include "render/render.h"
 #include "render/screens.h"
 #include "render/world_draw.h"
 #include "render_test_support.h"
+#include "sim/flow.h"
 
 namespace {
 

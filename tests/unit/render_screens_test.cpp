@@ -6,9 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/world.h"
+#include "core/world.h"
 #include "render/screens.h"
 #include "render_test_support.h"
+#include "sim/flow.h"
 #include "store/highscores.h"
 #include "temp_workdir.h"
 

@@ -4,7 +4,7 @@
 
 #include <numbers>
 
-#include "app/world.h"
+#include "core/world.h"
 #include "render/world_draw.h"
 #include "render_test_support.h"
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <numbers>
 
-#include "app/world.h"
+#include "core/world.h"
 #include "sim/ship.h"
 
 namespace {

@@ -9,8 +9,9 @@
 
 #include "app/frame.h"
 #include "app/states.h"
-#include "app/world.h"
+#include "core/world.h"
 #include "flow_test_support.h"
+#include "sim/flow.h"
 #include "sim/formation.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/world.h"
+#include "core/world.h"
 #include "sim/ship.h"
 #include "sim/weapons.h"
 

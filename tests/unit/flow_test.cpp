@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/world.h"
+#include "core/world.h"
+#include "sim/flow.h"
 #include "sim/formation.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Where credits are spent: the shop after each boss and the paid continue.
 #pragma once
 
-#include "app/input.h"
-#include "app/world.h"
+#include "core/input.h"
+#include "core/world.h"
 
 // The shop screen: every offer whose key went down this frame is bought, in
 // order 1 to 5, while the credits last; a purchase or Space closes the shop.

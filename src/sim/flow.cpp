@@ -1,17 +1,14 @@
-#include "app/world.h"
+#include "sim/flow.h"
 
-#include <algorithm>
-
-#include "render/backdrop.h"
 #include "sim/formation.h"
+#include "sim/stars.h"
+#include "store/highscores.h"
 
 World makeWorld() {
     World w;
     createStarfield(w);
     return w;
 }
-
-void boostPower(Player& p) { p.powerLevel = std::min(p.powerLevel + 1, kMaxPowerLevel); }
 
 void startNewGame(World& w) {
     w.player = Player{};
@@ -25,4 +22,9 @@ void startNewGame(World& w) {
     w.particles.clear();
     w.texts.clear();
     spawnFormation(1, w.enemies);
+}
+
+void endGame(World& w) {
+    saveHighScore(w.score);
+    w.state = GameState::GameOver;
 }

@@ -1,8 +1,9 @@
-#include "app/armory.h"
+#include "sim/armory.h"
 
 #include <algorithm>
 
 #include "sim/formation.h"
+#include "sim/powerups.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The game's data: three enumerations, the plain entity records and the World
-// that owns them. Records carry no behaviour; the rules live in src/sim/.
+// that owns them. Records carry no behaviour; the rules live in src/sim/. Nothing
+// in src/core/ includes anything outside it.
 #pragma once
 
 #include <cstddef>
@@ -40,9 +41,6 @@ struct Player {
     std::vector<Drone> drones{{-32, 12, 0}, {32, 12, 0}};
     int credits = 0;
 };
-
-// Raises weapon power by one, up to its cap; the shop and the power pickup share it.
-void boostPower(Player& p);
 
 struct Star {
     float x, y;
@@ -128,10 +126,3 @@ struct World {
     std::vector<Particle> particles;
     std::vector<FloatingText> texts;
 };
-
-// The World as the program starts it: start-up values and the 180-star backdrop.
-World makeWorld();
-
-// The reset when the title screen starts a game: fresh player, score 0, wave 1,
-// lists emptied, formation of wave 1. Frame-level timers, combo and stars carry over.
-void startNewGame(World& w);

@@ -1,0 +1,101 @@
+// The media layer over either SDL major version: start-up, teardown, events, the
+// keyboard snapshot, ticks and presenting. Version differences live in sdl_shim.h.
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/platform_impl.h"
+
+namespace {
+
+// SDL's log lines as bare lines on stderr, the same on SDL 2 (which would add
+// "INFO: ") and SDL 3.
+void writeLogLine(void*, int, SDL_LogPriority, const char* message) { std::fprintf(stderr, "%s\n", message); }
+
+// Whether a comma-separated driver list names `driver` (SDL compares without case).
+bool listNames(const char* list, const char* driver) {
+    if (!list) return false;
+    const std::size_t len = SDL_strlen(driver);
+    for (const char* p = list; *p;) {
+        const char* end = SDL_strchr(p, ',');
+        const std::size_t n = end ? static_cast<std::size_t>(end - p) : SDL_strlen(p);
+        if (n == len && SDL_strncasecmp(p, driver, n) == 0) return true;
+        if (!end) break;
+        p = end + 1;
+    }
+    return false;
+}
+
+// SDL 2 falls back to its off-screen driver when it finds no display, and the game
+// would then run unseen until killed. Only a player who names it gets it.
+bool offscreenUnasked() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && SDL_strcasecmp(driver, "offscreen") == 0 && !listNames(SDL_GetHint(sdl::kVideoDriverHint), driver);
+}
+
+}  // namespace
+
+Platform::Platform() : impl_(std::make_unique<Impl>()) {}
+Platform::~Platform() { close(); }
+
+bool Platform::open(const char* title, int width, int height) {
+    sdl::setLogOutput(writeLogLine);
+    if (!sdl::initVideo()) {
+        SDL_Log("SDL initialization failed: %s", SDL_GetError());
+        return false;
+    }
+    impl_->initialised = true;
+    if (offscreenUnasked()) {
+        SDL_Log("SDL initialization failed: No available video device");  // SDL 3's words for it
+        close();
+        return false;
+    }
+    impl_->window = sdl::createWindow(title, width, height);
+    if (!impl_->window) {
+        SDL_Log("Window creation failed: %s", SDL_GetError());
+        close();
+        return false;
+    }
+    impl_->renderer = sdl::createRenderer(impl_->window);
+    if (!impl_->renderer) {
+        SDL_Log("Renderer creation failed: %s", SDL_GetError());
+        close();
+        return false;
+    }
+    sdl::requestVSync(impl_->renderer);                                // a refusal only costs power, so it is ignored
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);  // sparks, flames, halo fade
+    return true;
+}
+
+void Platform::close() {
+    if (impl_->renderer) {
+        sdl::releaseDebugText();
+        SDL_DestroyRenderer(impl_->renderer);
+        impl_->renderer = nullptr;
+    }
+    if (impl_->window) {
+        SDL_DestroyWindow(impl_->window);
+        impl_->window = nullptr;
+    }
+    if (impl_->initialised) {
+        SDL_Quit();
+        impl_->initialised = false;
+    }
+}
+
+std::uint64_t Platform::ticks() const { return sdl::ticks(); }
+
+void Platform::pollInput(Input& in) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == sdl::kQuitEvent) in.quitRequested = true;
+    }
+    int count = 0;
+    const auto* keys = SDL_GetKeyboardState(&count);  // Uint8 on SDL 2, bool on SDL 3
+    const int n = std::min(count, static_cast<int>(kScancodeCount));
+    for (int i = 0; i < n; ++i) in.now[static_cast<std::size_t>(i)] = keys[i] != 0;
+}
+
+void Platform::present(const DrawList& list) {
+    replay(list);
+    SDL_RenderPresent(impl_->renderer);
+}

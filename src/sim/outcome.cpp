@@ -1,8 +1,0 @@
-#include "sim/outcome.h"
-
-#include "store/highscores.h"
-
-void endGame(World& w) {
-    saveHighScore(w.score);
-    w.state = GameState::GameOver;
-}

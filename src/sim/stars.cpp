@@ -1,0 +1,53 @@
+#include "sim/stars.h"
+
+#include <cstdlib>
+
+#include "core/geometry.h"
+
+namespace {
+
+struct StarClass {
+    int layer;
+    float size;
+};
+
+// Layers by creation index: 90 far, 50 middle, 40 near.
+StarClass starClass(int i) {
+    if (i < 90) return {1, 1.0f};
+    if (i < 140) return {2, 2.0f};
+    return {3, 3.5f};
+}
+
+struct StarColour {
+    unsigned char r, g, b;
+};
+
+StarColour starColour(int i) {
+    if (i % 5 == 0) return {100, 180, 255};
+    if (i % 7 == 0) return {120, 100, 220};
+    return {255, 255, 255};
+}
+
+float randomColumn() { return static_cast<float>(std::rand() % 700); }
+
+}  // namespace
+
+void createStarfield(World& w) {
+    for (int i = 0; i < kStarCount; ++i) {
+        const StarClass cls = starClass(i);
+        const StarColour c = starColour(i);
+        const float x = randomColumn();
+        const float y = static_cast<float>(std::rand() % 900);
+        w.stars.push_back({x, y, 45.0f * static_cast<float>(cls.layer), cls.size, cls.layer, c.r, c.g, c.b});
+    }
+}
+
+void scrollStars(World& w, float dt) {
+    for (Star& s : w.stars) {
+        s.y = s.y + dt * s.speed;
+        if (s.y > kWindowHeight) {
+            s.y = 0;  // the overshoot is dropped
+            s.x = randomColumn();
+        }
+    }
+}
