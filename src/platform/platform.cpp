@@ -63,11 +63,13 @@ bool Platform::open(const char* title, int width, int height) {
     }
     sdl::requestVSync(impl_->renderer);                                // a refusal only costs power, so it is ignored
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);  // sparks, flames, halo fade
+    impl_->batched.open(impl_->renderer);
     return true;
 }
 
 void Platform::close() {
     if (impl_->renderer) {
+        impl_->batched.release();
         sdl::releaseDebugText();
         SDL_DestroyRenderer(impl_->renderer);
         impl_->renderer = nullptr;
@@ -88,6 +90,10 @@ void Platform::pollInput(Input& in) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == sdl::kQuitEvent) in.quitRequested = true;
+        if (sdl::texturesLost(event.type)) {  // the glyph atlas went with them
+            impl_->batched.release();
+            impl_->batched.open(impl_->renderer);
+        }
     }
     int count = 0;
     const auto* keys = SDL_GetKeyboardState(&count);  // Uint8 on SDL 2, bool on SDL 3

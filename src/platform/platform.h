@@ -30,10 +30,14 @@ public:
     // the held-key snapshot into in.now.
     void pollInput(Input& in);
 
-    // Replays the list, one SDL call per command, and presents the picture.
+    // Replays the list and presents the picture.
     void present(const DrawList& list);
-    // Replays the list without presenting (pixel tests read the target back).
+    // Replays the list without presenting (pixel tests read the target back), in
+    // few SDL calls: runs of fills and of text (from a glyph atlas) batched.
     void replay(const DrawList& list);
+    // The same pixels with one SDL call per command: the reference the batched
+    // replay is checked against.
+    void replayPlain(const DrawList& list);
 
     // The render target as 0xAARRGGBB pixels, row by row; empty on failure.
     std::vector<std::uint32_t> readPixels() const;
