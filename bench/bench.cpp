@@ -1,12 +1,17 @@
 // Frame costs of the game's scenes on the renderers players get: SDL's software
 // renderer (dummy video driver) and the default renderer of a real X server
-// (OpenGL under the private Xvfb that make bench starts). No renderer is named by
-// hint, so SDL keeps its draw batching as it does for the game.
+// (OpenGL under the private Xvfb that make bench starts). No renderer is named
+// by hint, so SDL keeps its draw batching as it does for the game.
 //
-// Per renderer: one frame of play, building the draw list, replaying it, the
-// whole frame interleaved with a bare clear-and-present frame (so the ratio is
-// taken in the same seconds), the heap allocations of a steady frame, and on a
-// real display the CPU a vsync'd title screen costs against a bare vsync'd loop.
+// Per renderer: one frame of play, building the draw list, replaying it (and
+// with the plain one-call-per-command replay, for the before and after), the
+// whole frame in blocks alternating with bare clear-and-present blocks (so the
+// ratio is taken under the same load), the heap allocations of a steady frame,
+// and on a real display the CPU a vsync'd title screen costs against a bare
+// vsync'd loop. Frames are timed with vsync off, in CPU time of the process.
+//
+// Flags besides the library's: --idle_seconds=N (20; 0 leaves the row out) and
+// --plain_replay (every frame through the plain replay: the figures before).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -84,6 +89,20 @@ double median(std::vector<double>& v) {
     return v[v.size() / 2];
 }
 
+// --plain_replay: every frame through the one-call-per-command replay, the way
+// the game drew before its replay was batched (the "before" figures).
+bool gPlainReplay = false;
+
+void show(Platform& platform, const DrawList& list) {
+    if (gPlainReplay) {
+        static const DrawList nothing;
+        platform.replayPlain(list);
+        platform.present(nothing);
+    } else {
+        platform.present(list);
+    }
+}
+
 // One frame of a scene on a working copy; the copy keeps its storage between
 // frames, so restoring it allocates nothing once it has grown.
 struct Stage {
@@ -128,12 +147,26 @@ void benchReplay(benchmark::State& state, const Scene* scene, Platform* platform
     Stage s{scene, {}, {}, {}, {}};
     s.restore();
     s.draw();
-    for (auto _ : state) state.SetIterationTime(timed([&] { platform->present(s.list); }));
+    for (auto _ : state) state.SetIterationTime(timed([&] { show(*platform, s.list); }));
+}
+
+// The one-call-per-command replay the batched one replaced, for the before and after.
+void benchReplayPlain(benchmark::State& state, const Scene* scene, Platform* platform) {
+    Stage s{scene, {}, {}, {}, {}};
+    s.restore();
+    s.draw();
+    const DrawList nothing;
+    for (auto _ : state) {
+        state.SetIterationTime(timed([&] {
+            platform->replayPlain(s.list);
+            platform->present(nothing);
+        }));
+    }
 }
 
 void benchBare(benchmark::State& state, Platform* platform) {
     const DrawList bare = bareFrame();
-    for (auto _ : state) state.SetIterationTime(timed([&] { platform->present(bare); }));
+    for (auto _ : state) state.SetIterationTime(timed([&] { show(*platform, bare); }));
 }
 
 // Whole frames (play, draw list, replay, present) in blocks that alternate with
@@ -150,7 +183,7 @@ void benchWholeVsBare(benchmark::State& state, const Scene* scene, Platform* pla
     base.reserve(1 << 12);
     for (auto _ : state) {
         base.push_back(timed([&] {
-                           for (int i = 0; i < kBlock; ++i) platform->present(bare);
+                           for (int i = 0; i < kBlock; ++i) show(*platform, bare);
                        }) /
                        kBlock);
         double t = 0;
@@ -159,7 +192,7 @@ void benchWholeVsBare(benchmark::State& state, const Scene* scene, Platform* pla
             t += timed([&] {
                 s.play();
                 s.draw();
-                platform->present(s.list);
+                show(*platform, s.list);
             });
         }
         whole.push_back(t / kBlock);
@@ -209,7 +242,7 @@ std::array<std::size_t, 4> countedFrame(Stage& s, Platform& platform) {
     at[1] = allocationCount();
     s.draw();
     at[2] = allocationCount();
-    platform.present(s.list);
+    show(platform, s.list);
     at[3] = allocationCount();
     return at;
 }
@@ -263,11 +296,11 @@ IdleRow idleRow(Platform& platform, double seconds) {
             platform.pollInput(input);
             runFrame(world, clock, platform.ticks(), input, shake);
             renderFrame(frame, world, shake.x, shake.y);
-            platform.present(frame);
+            show(platform, frame);
         });
         runFor(slice, bareCpu, bareWall, [&] {
             platform.pollInput(input);
-            platform.present(bare);
+            show(platform, bare);
         });
     }
     return {gameWall > 0 ? gameCpu / gameWall : 0, bareWall > 0 ? bareCpu / bareWall : 0};
@@ -282,17 +315,21 @@ void warmUp(const std::vector<Scene>& scenes, Platform& platform) {
             s.restore();
             s.play();
             s.draw();
-            platform.present(s.list);
+            show(platform, s.list);
         }
     }
     const DrawList bare = bareFrame();
-    for (int i = 0; i < 5; ++i) platform.present(bare);
+    for (int i = 0; i < 5; ++i) show(platform, bare);
 }
 
 void registerRenderer(const std::vector<Scene>& scenes, Platform& platform, const std::string& r) {
     for (const Scene& sc : scenes) {
         const Scene* p = &sc;
         benchmark::RegisterBenchmark(("replay/" + r + "/" + sc.name).c_str(), benchReplay, p, &platform)
+            ->UseManualTime()
+            ->Unit(kUs)
+            ->MinTime(kPresentMinTime);
+        benchmark::RegisterBenchmark(("plain replay/" + r + "/" + sc.name).c_str(), benchReplayPlain, p, &platform)
             ->UseManualTime()
             ->Unit(kUs)
             ->MinTime(kPresentMinTime);
@@ -320,6 +357,7 @@ const char* verdict(double figure, bool met) { return figure <= 0 ? "not measure
 
 struct Goals {
     bool allocationFree = true;
+    double slowest = 0;  // the largest batched / plain replay time of any renderer and scene
     std::vector<std::string> lines;
     void ratio(const char* what, double x, double limit) {
         char buf[160];
@@ -331,15 +369,18 @@ struct Goals {
 // One renderer's table: the README quotes these rows.
 void printRenderer(const std::vector<Scene>& scenes, Platform& platform, const std::string& r, const Collector& c,
                    const IdleRow* idle, Goals& goals) {
-    std::printf("\nrenderer %s\n%-14s %10s %10s %10s %10s %10s %10s %14s %7s\n", r.c_str(), "scene", "play us",
-                "draw us", "replay us", "whole us", "bare us", "whole/bare", "allocs p/d/r", "first");
+    std::printf("\nrenderer %s\n%-14s %10s %10s %10s %10s %10s %10s %10s %14s %7s\n", r.c_str(), "scene", "play us",
+                "draw us", "plain us", "replay us", "whole us", "bare us", "whole/bare", "allocs p/d/r", "first");
     for (const Scene& sc : scenes) {
         const std::string whole = "whole/" + r + "/" + sc.name;
+        if (c.get(whole) <= 0 && c.get("replay/" + r + "/" + sc.name) <= 0) continue;  // filtered out
         const Allocations a = steadyAllocations(sc, platform);
         goals.allocationFree = goals.allocationFree && a.play + a.draw + a.replay == 0 && a.first > 0;
-        std::printf("%-14s %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f %6zu/%zu/%zu %7zu\n", sc.name.c_str(),
-                    c.get("play/" + sc.name), c.get("draw list/" + sc.name), c.get("replay/" + r + "/" + sc.name),
-                    c.get(whole), c.get(whole, "bare_us"), c.get(whole, "x_bare"), a.play, a.draw, a.replay, a.first);
+        const double plain = c.get("plain replay/" + r + "/" + sc.name), batched = c.get("replay/" + r + "/" + sc.name);
+        if (plain > 0 && batched > 0) goals.slowest = std::max(goals.slowest, batched / plain);
+        std::printf("%-14s %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f %6zu/%zu/%zu %7zu\n", sc.name.c_str(),
+                    c.get("play/" + sc.name), c.get("draw list/" + sc.name), plain, batched, c.get(whole),
+                    c.get(whole, "bare_us"), c.get(whole, "x_bare"), a.play, a.draw, a.replay, a.first);
     }
     std::printf("%-14s %10s %10s %10s %10.2f\n", "bare frame", "", "", "", c.get("bare/" + r));
     if (idle) {
@@ -360,6 +401,9 @@ void printGoals(const std::vector<Scene>& scenes, const Collector& c, Goals& goa
     std::printf("  a steady frame allocates nothing:            %s\n", goals.allocationFree ? "met" : "MISSED");
     std::printf("  play + draw list < 1 %% of a 60 Hz frame:     %.3f %%, %s\n", share, verdict(share, share < 1));
     for (const std::string& l : goals.lines) std::printf("%s\n", l.c_str());
+    // Within 5 %: two runs of one replay differ by about that on a shared machine.
+    std::printf("  %-44s %.2f x (goal <= 1.05 x), %s\n", "slowest replay / plain replay, any scene:", goals.slowest,
+                verdict(goals.slowest, goals.slowest <= 1.05));
 }
 
 // The per-renderer goals, by the renderer SDL reports.
@@ -377,13 +421,16 @@ void addGoals(const std::string& r, bool software, const Collector& c, const Idl
     }
 }
 
-// Takes "--idle_seconds=N" out of argv (the rest goes to the benchmark library).
-double takeIdleSeconds(int& argc, char** argv) {
+// Takes "--idle_seconds=N" and "--plain_replay" out of argv (the rest goes to
+// the benchmark library); returns the idle row's seconds.
+double takeOwnFlags(int& argc, char** argv) {
     double seconds = 20;
     int out = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--idle_seconds=", 15) == 0) {
             seconds = std::atof(argv[i] + 15);
+        } else if (std::strcmp(argv[i], "--plain_replay") == 0) {
+            gPlainReplay = true;
         } else {
             argv[out++] = argv[i];
         }
@@ -395,7 +442,7 @@ double takeIdleSeconds(int& argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const double idleSeconds = takeIdleSeconds(argc, argv);
+    const double idleSeconds = takeOwnFlags(argc, argv);
     benchmark::Initialize(&argc, argv);
     const std::vector<Scene> scenes = buildScenes();
     const char* display = std::getenv("DISPLAY");
@@ -422,13 +469,17 @@ int main(int argc, char** argv) {
         std::fflush(stdout);  // the library writes through std::cout
         if (first) registerSteps(scenes);
         first = false;
+        platform.setVSync(false);  // a frame's cost is its work, not the wait for the display
         warmUp(scenes, platform);
         registerRenderer(scenes, platform, r);
         benchmark::RunSpecifiedBenchmarks(&collector);
         benchmark::ClearRegisteredBenchmarks();
         IdleRow idle;
         const bool withIdle = t.realDisplay && idleSeconds > 0;
-        if (withIdle) idle = idleRow(platform, idleSeconds);
+        if (withIdle) {
+            platform.setVSync(true);  // as the game runs
+            idle = idleRow(platform, idleSeconds);
+        }
         printRenderer(scenes, platform, r, collector, withIdle ? &idle : nullptr, goals);
         std::fflush(stdout);
         addGoals(r, sdlName == "software", collector, withIdle ? &idle : nullptr, goals);

@@ -84,6 +84,10 @@ void Platform::close() {
     }
 }
 
+void Platform::setVSync(bool on) {
+    if (impl_->renderer) sdl::setVSync(impl_->renderer, on);
+}
+
 std::uint64_t Platform::ticks() const { return sdl::ticks(); }
 
 void Platform::pollInput(Input& in) {

@@ -42,6 +42,9 @@ public:
     // The render target as 0xAARRGGBB pixels, row by row; empty on failure.
     std::vector<std::uint32_t> readPixels() const;
 
+    // Vsync on (as open asks) or off: benchmarks time frames without the wait.
+    void setVSync(bool on);
+
     // The renderer SDL chose, as SDL names it ("software", "opengl", ...).
     const char* rendererName() const;
 
