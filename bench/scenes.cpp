@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "sim/boss.h"
 #include "sim/flow.h"
 #include "sim/formation.h"
 
@@ -115,7 +116,12 @@ Scene boss3() {
     World& w = s.world;
     w.state = GameState::BossFight;
     for (Enemy& e : w.enemies) e.alive = false;
-    w.bosses.push_back({260, 80, 180, 110, 700, 2800, 3, true, 0.3f, 12});
+    spawnBoss(w, 10);
+    Boss& b = w.bosses.back();
+    b.hp = 700;
+    b.stage = 3;
+    b.fireTimer = 0.3f;
+    b.age = 12;
     Layout at;
     playerShots(w, at, 100);
     hostileShots(w, at, 300, 350);

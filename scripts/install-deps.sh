@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev               # the media layer (SDL 2 backend)
   libgtest-dev              # unit, draw-list and pixel tests
   clang libclang-rt-14-dev  # the high-score reader's fuzzer and the sanitizer soak
+  clang-format              # the format check
   xvfb xdotool x11-utils imagemagick  # end-to-end play under a virtual X server
 )
 if [[ "${1:-}" == "--bench" ]]; then

@@ -35,6 +35,7 @@ Shake drawShake(const World& w) {
 }  // namespace
 
 bool runFrame(World& w, FrameClock& clock, std::uint64_t ticks, const Input& in, Shake& shake) {
+    w.cues.clear();
     const float dt = applyHitStop(w, measureDt(clock, ticks));
     const bool running = !in.quitRequested && !in.held(Key::Escape);
     scrollStars(w, dt);

@@ -19,7 +19,10 @@ struct Shake {
 // A stall (debugger, dragged window, suspended laptop) must not fast-forward play.
 inline constexpr float kMaxFrameDt = 0.1f;
 
-// Runs steps 1-9 and 11 of a frame: timing, hit-stop, quit and Escape, stars,
-// timers, the state handler, the flame phase and the shake offsets. The caller
-// draws between this and the next frame. Returns false once the program should end.
+// Everything of a frame but drawing, in order: the cue set emptied, so it holds
+// this frame's cues alone; timing, hit-stop, quit and Escape, stars, timers, the
+// state handler, the flame phase and the shake offsets. The caller draws (and hands
+// the cues to the sound) between this and the next frame, with the shake worked out
+// here so the picture shakes as the frame left it. Returns false once the program
+// should end.
 bool runFrame(World& w, FrameClock& clock, std::uint64_t ticks, const Input& in, Shake& shake);

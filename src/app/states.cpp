@@ -28,19 +28,19 @@ bool backToTitle(const Input& in) { return in.pressed(Key::R) || in.pressed(Key:
 // one afresh.
 void updateTitle(World& w, const Input& in) {
     if (in.pressed(Key::Return) || in.pressed(Key::Space)) startNewGame(w);
-    if (in.pressed(Key::H)) w.state = GameState::HighScores;
+    if (in.pressed(Key::H)) openHighScores(w);
 }
 
 // Back to the title; the list itself is read afresh by the screen every frame.
 void updateHighScores(World& w, const Input& in) {
-    if (backToTitle(in)) w.state = GameState::Title;
+    if (backToTitle(in)) returnToTitle(w);
 }
 
 // The continue is tested first; one bought this frame stands, even with R or Return
 // down in the same frame, so the credits are never spent for nothing.
 void updateGameOver(World& w, const Input& in) {
     if (tryContinue(w, in)) return;
-    if (backToTitle(in)) w.state = GameState::Title;
+    if (backToTitle(in)) returnToTitle(w);
 }
 
 void updatePlaying(World& w, const Input& in, float dt) {

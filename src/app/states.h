@@ -1,4 +1,5 @@
-// The state machine: one handler per GameState, chosen once per frame.
+// The state machine: one handler per GameState, chosen once per frame. The rules
+// each handler runs are in src/sim/; the changes of screen they make are in sim/flow.h.
 #pragma once
 
 #include "core/input.h"

@@ -1,5 +1,11 @@
-// The window and the play field every area of the game measures against.
+// The window and the play field every area of the game measures against, and the
+// one rectangle type of collisions and drawing alike.
 #pragma once
+
+struct Rect {
+    float x, y, w, h;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
 
 inline constexpr float kWindowWidth = 950;
 inline constexpr float kWindowHeight = 900;

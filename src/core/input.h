@@ -12,6 +12,7 @@ enum class Key : int {
     C = 6,
     D = 7,
     H = 11,
+    M = 16,
     R = 21,
     Num1 = 30,
     Num2 = 31,

@@ -1,4 +1,4 @@
-// The game's data: three enumerations, the plain entity records and the World
+// The game's data: the enumerations, the plain entity records and the World
 // that owns them. Records carry no behaviour; the rules live in src/sim/. Nothing
 // in src/core/ includes anything outside it.
 #pragma once
@@ -7,13 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "core/colour.h"
+#include "core/cues.h"
+
 enum class GameState { Title, Playing, Armory, BossFight, GameOver, HighScores };
 
 // Numeric values matter: the shop cycles (value + 1) mod 4 and a bullet's kind holds them.
 enum class WeaponClass : int { Spread = 0, Laser = 1, Homing = 2, Piercing = 3 };
+inline constexpr int kWeaponClassCount = static_cast<int>(WeaponClass::Piercing) + 1;  // tables indexed by class
 
 // Numeric values matter: a dropped pickup's kind is rand() % 4.
 enum class PowerUpKind : int { PowerBoost = 0, ShieldCharge = 1, ExtraBomb = 2, ExtraDrone = 3 };
+inline constexpr int kPowerUpKindCount = static_cast<int>(PowerUpKind::ExtraDrone) + 1;
 
 struct Drone {
     float offsetX = 0;  // from the ship's centre line
@@ -46,8 +51,8 @@ struct Star {
     float x, y;
     float speed;  // px/s downward
     float size;
-    int layer;    // 1..3, parallax depth
-    unsigned char r, g, b;
+    int layer;  // 1..3, parallax depth
+    Colour colour;
 };
 
 struct Bullet {
@@ -64,10 +69,12 @@ struct Bullet {
     bool rehitReady = false;
 };
 
+inline constexpr int kEnemyTypeCount = 4;
+
 struct Enemy {
     float x, y, w, h;
     float hp;
-    int type;  // 1..4, colour only
+    int type;  // 1..kEnemyTypeCount, colour only
     bool alive;
     float swayTime;
     float vx;  // +40 or -40, flipped at the walls
@@ -75,10 +82,12 @@ struct Enemy {
     float swayPhase;
 };
 
+inline constexpr int kBossStageCount = 3;
+
 struct Boss {
     float x, y, w, h;
     float hp, maxHp;
-    int stage;  // 1..3
+    int stage;  // 1..kBossStageCount
     bool alive;
     float fireTimer;  // seconds since the last ring
     float age;        // seconds since spawn
@@ -96,7 +105,7 @@ struct Particle {
     float vx, vy;
     float life, maxLife;
     float size;
-    unsigned char r, g, b;
+    Colour colour;  // the alpha fades with the life left when drawn
 };
 
 struct FloatingText {
@@ -104,7 +113,7 @@ struct FloatingText {
     float x, y;
     float vy;  // negative: rises
     float life;
-    unsigned char r, g, b;
+    Colour colour;
 };
 
 struct World {
@@ -125,4 +134,5 @@ struct World {
     std::vector<PowerUp> powerUps;
     std::vector<Particle> particles;
     std::vector<FloatingText> texts;
+    CueSet cues;  // what the sound should play for this frame; cleared as the frame starts
 };

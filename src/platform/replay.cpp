@@ -34,7 +34,7 @@ bool inAtlas(std::string_view s) {
 int glyphX(char ch) { return (ch - kFirstGlyph) % kPerRow * kCell + 1; }
 int glyphY(char ch) { return (ch - kFirstGlyph) / kPerRow * kCell + 1; }
 
-SDL_FRect frect(const FRect& r) { return {r.x, r.y, r.w, r.h}; }
+SDL_FRect frect(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
 
 }  // namespace
 

@@ -7,7 +7,7 @@ void drawBackdrop(DrawList& out, const World& w, float shakeX, float shakeY) {
     out.fillRect(kFieldWidth, 0, 3, kWindowHeight);  // the divider never shakes
     for (const Star& s : w.stars) {
         const float k = static_cast<float>(s.layer) * 0.3f;
-        out.setColour(s.r, s.g, s.b);
+        out.setColour(s.colour);
         out.fillRect(s.x + k * shakeX, s.y + k * shakeY, s.size, s.size);
     }
 }

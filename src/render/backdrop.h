@@ -1,4 +1,5 @@
-// The three-layer parallax starfield behind everything, and the divider.
+// The three-layer parallax starfield behind everything, and the divider. The stars
+// are made and moved in sim/stars.h; this only draws them.
 #pragma once
 
 #include "core/geometry.h"

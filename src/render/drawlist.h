@@ -8,22 +8,15 @@
 #include <string_view>
 #include <vector>
 
-struct Colour {
-    std::uint8_t r, g, b, a;
-    friend bool operator==(const Colour&, const Colour&) = default;
-};
-
-struct FRect {
-    float x, y, w, h;
-    friend bool operator==(const FRect&, const FRect&) = default;
-};
+#include "core/colour.h"
+#include "core/geometry.h"
 
 enum class DrawOp : std::uint8_t { SetColour, Clear, FillRect, Text };
 
 struct DrawCmd {
     DrawOp op;
-    Colour colour;     // SetColour
-    FRect rect;        // FillRect; Text uses x, y
+    Colour colour;            // SetColour
+    Rect rect;                // FillRect; Text uses x, y
     std::uint32_t textBegin;  // Text: span in DrawList::chars
     std::uint32_t textSize;
 };
@@ -39,9 +32,7 @@ public:
         setColour(Colour{r, g, b, a});
     }
     void clearTarget() { cmds_.push_back({DrawOp::Clear, {}, {}, 0, 0}); }
-    void fillRect(float x, float y, float w, float h) {
-        cmds_.push_back({DrawOp::FillRect, {}, {x, y, w, h}, 0, 0});
-    }
+    void fillRect(float x, float y, float w, float h) { cmds_.push_back({DrawOp::FillRect, {}, {x, y, w, h}, 0, 0}); }
     // Text is drawn at whole pixels; popups are truncated like every other position.
     void text(float x, float y, std::string_view s) {
         const auto begin = static_cast<std::uint32_t>(chars_.size());

@@ -2,8 +2,10 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
 #include <span>
 
+#include "sim/armory.h"
 #include "store/highscores.h"
 
 namespace {
@@ -51,20 +53,15 @@ constexpr Line kTitleLines[] = {
     {270, 550, "BOMB: B"},
 };
 
-// The offers only; buying them is the shop's own work.
+// The offers come from the shop itself, between the credits and these lines.
 constexpr Line kArmoryCredits{220, 310, "CREDITS AVAILABLE: %05d CR"};
 constexpr Line kArmoryLines[] = {
-    {190, 380, "[1] UPGRADE WEAPON LVL (300 CR)"},
-    {190, 430, "[2] HYPER-THRUSTERS (+SPD) (200 CR)"},
-    {190, 480, "[3] ENERGY CAPACITOR (-CD) (250 CR)"},
-    {190, 530, "[4] REPAIR / EXTRA LIFE   (400 CR)"},
-    {190, 580, "[5] SWITCH WEAPON CLASS  (350 CR)"},
     {210, 650, "PRESS SPACE TO SKIP SHOP"},
 };
 
+// The continue's line, priced by the continue itself, comes before these.
 constexpr Line kGameOverCredits{220, 430, "SAVED CREDITS: %05d CR"};
 constexpr Line kGameOverLines[] = {
-    {210, 480, "[C] CONTINUE / REVIVE (500 CR)"},
     {240, 530, "PRESS R TO RESTART MENU"},
 };
 
@@ -73,19 +70,41 @@ constexpr MenuScreen kArmory{
     {100, 255, 200, 255}, {260, 260, "--- INTERMISSION ARMORY ---"}, &kArmoryCredits, kArmoryLines};
 constexpr MenuScreen kGameOver{{255, 50, 50, 255}, {300, 380, "GAME OVER"}, &kGameOverCredits, kGameOverLines};
 
-// Heading, one change to white, then the credits line (if any) and the fixed lines.
-void drawMenu(DrawList& out, const MenuScreen& screen, int credits) {
+// Heading, one change to white, then the credits line (if any).
+void drawMenuTop(DrawList& out, const MenuScreen& screen, int credits) {
     drawHeading(out, screen.headingColour, screen.heading);
     out.setColour(kWhite);
     if (screen.credits) drawFormatted(out, screen.credits->x, screen.credits->y, screen.credits->text, credits);
+}
+
+void drawMenu(DrawList& out, const MenuScreen& screen, int credits) {
+    drawMenuTop(out, screen, credits);
     drawLines(out, screen.lines);
+}
+
+// One line per offer, numbered by the key that buys it, 50 px apart.
+void drawArmory(DrawList& out, int credits) {
+    drawMenuTop(out, kArmory, credits);
+    const std::span<const ShopOffer> offers = shopOffers();
+    for (std::size_t i = 0; i < offers.size(); ++i) {
+        drawFormatted(out, 190, 380.0f + 50.0f * static_cast<float>(i), "[%zu] %s (%d CR)", i + 1, offers[i].label,
+                      offers[i].cost);
+    }
+    drawLines(out, kArmory.lines);
+}
+
+void drawGameOver(DrawList& out, int credits) {
+    drawMenuTop(out, kGameOver, credits);
+    drawFormatted(out, 210, 480, "[C] CONTINUE / REVIVE (%d CR)", kContinueCost);
+    drawLines(out, kGameOver.lines);
 }
 
 // Unknown classes show as the first one.
 const char* weaponClassName(WeaponClass c) {
     constexpr const char* kNames[] = {"SPREAD", "LASER", "HOMING", "PIERCING"};
+    static_assert(std::size(kNames) == kWeaponClassCount, "one name per WeaponClass");
     const int i = static_cast<int>(c);
-    return i >= 0 && i < 4 ? kNames[i] : kNames[0];
+    return i >= 0 && i < kWeaponClassCount ? kNames[i] : kNames[0];
 }
 
 constexpr float kPanelX = 725;  // ten-character labels put every value at x = 805
@@ -96,8 +115,8 @@ void drawScreen(DrawList& out, const World& w) {
     switch (w.state) {
         case GameState::Title: drawMenu(out, kTitle, w.player.credits); break;
         case GameState::HighScores: drawHighScores(out, loadHighScores()); break;
-        case GameState::Armory: drawMenu(out, kArmory, w.player.credits); break;
-        case GameState::GameOver: drawMenu(out, kGameOver, w.player.credits); break;
+        case GameState::Armory: drawArmory(out, w.player.credits); break;
+        case GameState::GameOver: drawGameOver(out, w.player.credits); break;
         case GameState::Playing:
         case GameState::BossFight: break;
     }
@@ -126,10 +145,10 @@ void drawStatusPanel(DrawList& out, const World& w) {
     drawHeading(out, {100, 255, 200, 255}, {kPanelX, 330, "--- WEAPON RIG ---"});
     out.setColour(kWhite);
     drawFormatted(out, kPanelX, 375, "CLASS:    %s", weaponClassName(p.weaponClass));
-    drawFormatted(out, kPanelX, 410, "POWER LVL:%d/3", p.powerLevel);
+    drawFormatted(out, kPanelX, 410, "POWER LVL:%d/%d", p.powerLevel, kMaxPowerLevel);
     drawHeading(out, {255, 180, 100, 255}, {kPanelX, 475, "--- SHIP MODULES ---"});
     out.setColour(kWhite);
     drawFormatted(out, kPanelX, 520, "THRUSTERS:LV %d", p.thrusterLevel);
     drawFormatted(out, kPanelX, 555, "CAPACITOR:LV %d", p.capacitorLevel);
-    drawFormatted(out, kPanelX, 590, "DRONES:   %zu/4", p.drones.size());
+    drawFormatted(out, kPanelX, 590, "DRONES:   %zu/%zu", p.drones.size(), kMaxDrones);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -12,13 +13,14 @@ constexpr Colour kShipShotColour{255, 240, 60, 255};  // the ship's and the dron
 constexpr Colour kBossColour{220, 40, 250, 255};
 constexpr Colour kBossBarBackColour{80, 80, 80, 255};
 constexpr Colour kDroneColour{100, 200, 255, 255};
-constexpr FRect kBossBar{50, 30, 600, 16};  // fixed to the screen, full width at full health
+constexpr Rect kBossBar{50, 30, 600, 16};  // fixed to the screen, full width at full health
 constexpr float kDroneSize = 8;
 
 // Enemy colour by type; any type but 2, 3 and 4 looks like type 1.
 Colour enemyColour(int type) {
     constexpr Colour kByType[] = {{50, 210, 255, 255}, {255, 255, 50, 255}, {255, 100, 50, 255}, {200, 50, 255, 255}};
-    if (type < 1 || type > 4) return kByType[0];
+    static_assert(std::size(kByType) == kEnemyTypeCount, "one colour per enemy type");
+    if (type < 1 || type > kEnemyTypeCount) return kByType[0];
     return kByType[type - 1];
 }
 
@@ -33,6 +35,7 @@ struct ShipPart {
     float kx, dx, ky, dy, kw, dw, kh, dh;
 };
 
+// clang-format off
 constexpr ShipPart kShipParts[] = {
     //                                     kx   dx  ky  dy  kw  dw  kh  dh
     {PartKind::Halo, {40, 190, 255, 140},   0,  -8,  0, -8,  1, 16,  1, 16},  // shield halo
@@ -45,14 +48,15 @@ constexpr ShipPart kShipParts[] = {
     {PartKind::Solid, {255, 255, 100, 255}, 0,   6,  0,  6,  0,  3,  0, 10},  // left gun tip
     {PartKind::Solid, {255, 255, 100, 255}, 1,  -9,  0,  6,  0,  3,  0, 10},  // right gun tip
 };
+// clang-format on
 
 // Every rectangle gets its own colour change, as the replay is one call per command.
-void fill(DrawList& out, Colour c, FRect r) {
+void fill(DrawList& out, Colour c, Rect r) {
     out.setColour(c);
     out.fillRect(r.x, r.y, r.w, r.h);
 }
 
-void fillShaken(DrawList& out, Colour c, FRect r, float shakeX, float shakeY) {
+void fillShaken(DrawList& out, Colour c, Rect r, float shakeX, float shakeY) {
     fill(out, c, {r.x + shakeX, r.y + shakeY, r.w, r.h});
 }
 
@@ -69,11 +73,9 @@ std::uint8_t flameAlpha(float flamePhase) {
 }
 
 // While invulnerable the ship hides in every odd twentieth of a second of its timer.
-bool shipShown(float invulnTimer) {
-    return invulnTimer <= 0 || static_cast<int>(invulnTimer * 20.0f) % 2 == 0;
-}
+bool shipShown(float invulnTimer) { return invulnTimer <= 0 || static_cast<int>(invulnTimer * 20.0f) % 2 == 0; }
 
-FRect partRect(const ShipPart& part, const Player& p) {
+Rect partRect(const ShipPart& part, const Player& p) {
     return {p.x + part.kx * p.w + part.dx, p.y + part.ky * p.h + part.dy, part.kw * p.w + part.dw,
             part.kh * p.h + part.dh};
 }
@@ -89,7 +91,7 @@ void drawBoss(DrawList& out, const Boss& b, float shakeX, float shakeY) {
 // Each drone's square is centred on the ship's centre line plus its offset.
 void drawDrones(DrawList& out, const Player& p, float shakeX, float shakeY) {
     for (const Drone& d : p.drones) {
-        const FRect r{p.x + p.w * 0.5f + d.offsetX - kDroneSize * 0.5f, p.y + d.offsetY, kDroneSize, kDroneSize};
+        const Rect r{p.x + p.w * 0.5f + d.offsetX - kDroneSize * 0.5f, p.y + d.offsetY, kDroneSize, kDroneSize};
         fillShaken(out, kDroneColour, r, shakeX, shakeY);
     }
 }
@@ -97,7 +99,7 @@ void drawDrones(DrawList& out, const Player& p, float shakeX, float shakeY) {
 // Popups keep full strength until they are swept.
 void drawPopups(DrawList& out, const std::vector<FloatingText>& texts, float shakeX, float shakeY) {
     for (const FloatingText& t : texts) {
-        out.setColour(t.r, t.g, t.b);
+        out.setColour(t.colour);
         out.text(t.x + shakeX, t.y + shakeY, t.text);
     }
 }
@@ -106,7 +108,8 @@ void drawPopups(DrawList& out, const std::vector<FloatingText>& texts, float sha
 
 void drawParticles(DrawList& out, const World& w, float shakeX, float shakeY) {
     for (const Particle& p : w.particles) {
-        fillShaken(out, {p.r, p.g, p.b, sparkAlpha(p)}, {p.x, p.y, p.size, p.size}, shakeX, shakeY);
+        fillShaken(out, {p.colour.r, p.colour.g, p.colour.b, sparkAlpha(p)}, {p.x, p.y, p.size, p.size}, shakeX,
+                   shakeY);
     }
 }
 

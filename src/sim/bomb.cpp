@@ -36,6 +36,7 @@ void detonateBomb(World& w, const Input& in) {
     // One bomb per press of B: a tap spans many frames.
     if (!in.pressed(Key::B) || w.player.bombs <= 0) return;
     w.player.bombs -= 1;
+    w.cues.record(Cue::Bomb);
     w.shakeTimer = 0.9f;
     w.hitStopTimer = 0.25f;
     for (Bullet& b : w.bullets)

@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "sim/combat.h"
 #include "sim/effects.h"
 #include "sim/flow.h"
-#include "sim/formation.h"
 
 namespace {
 
@@ -23,9 +23,10 @@ constexpr StageRow kStages[] = {
     {0.6f, 0.75f, 14, 1.2f},
     {0.3f, 0.45f, 18, 2.5f},
 };
+static_assert(std::size(kStages) == kBossStageCount, "one row per stage");
 
 // The boss enters mid-field near the top, toughening by 200 hp a wave.
-float bossHitPoints(int wave) { return static_cast<float>(wave) * 200 + 800; }
+float bossMaxHp(int wave) { return static_cast<float>(wave) * 200 + 800; }
 
 constexpr float kFullTurn = 6.28318f;  // the rings have always been spaced with this, not 2 pi
 constexpr float kRingSpeed = 350;
@@ -33,13 +34,13 @@ constexpr float kSwingCentre = 350;
 constexpr float kSwingReach = 190;
 constexpr float kSwingRate = 2;  // rad per second of age
 
-constexpr int kHitPoints = 20;  // per hit, times the combo
-constexpr int kKillPoints = 25000;
-constexpr int kKillCredits = 500;
+constexpr int kBossHitScore = 20;  // per hit, times the combo
+constexpr int kBossKillScore = 25000;
+constexpr int kBossKillCredits = 500;
 
 // Both thresholds are tested in one update, so a deep drop goes from stage 1 to 3 at once.
 void advanceStage(Boss& b) {
-    for (int next = 2; next <= 3; ++next)
+    for (int next = 2; next <= kBossStageCount; ++next)
         if (b.stage == next - 1 && b.hp < kStages[next - 1].enterBelow * b.maxHp) b.stage = next;
 }
 
@@ -48,22 +49,28 @@ void fireRing(World& w, const Boss& b, const StageRow& s) {
     const float step = kFullTurn / static_cast<float>(s.shots);
     for (int i = 0; i < s.shots; ++i) {
         const float a = static_cast<float>(i) * step + b.age * s.turnRate;
-        w.bullets.push_back({b.x + 0.5f * b.w, b.y + 0.5f * b.h, 8, 8, std::cos(a) * kRingSpeed,
-                             std::sin(a) * kRingSpeed, 1.2f, true, true,
-                             static_cast<int>(WeaponClass::Spread)});
+        w.bullets.push_back({.x = b.x + 0.5f * b.w,
+                             .y = b.y + 0.5f * b.h,
+                             .w = 8,
+                             .h = 8,
+                             .vx = std::cos(a) * kRingSpeed,
+                             .vy = std::sin(a) * kRingSpeed,
+                             .damage = 1.2f,
+                             .active = true,
+                             .hostile = true,
+                             .kind = static_cast<int>(WeaponClass::Spread)});
     }
 }
 
-// The kill pays once and empties the whole list, a second boss included; the next
-// formation is built at once so it is ready when the shop closes.
+// The kill pays once and empties the whole list, a second boss included; then the
+// shop opens.
 void killBoss(World& w, Boss& b) {
     b.alive = false;
-    w.score += kKillPoints;
-    w.player.credits += kKillCredits;
+    w.score += kBossKillScore;
+    w.player.credits += kBossKillCredits;
     w.bosses.clear();
-    w.wave += 1;
-    w.state = GameState::Armory;
-    spawnFormation(w.wave, w.enemies);
+    openArmory(w);
+    w.cues.record(Cue::BossDestroyed);
 }
 
 // A player shot against the living bosses, in list order.
@@ -73,12 +80,13 @@ void shootBosses(World& w, Bullet& b) {
         if (!boss.alive || !rectsOverlap(boxOf(b), boxOf(boss))) continue;
         spendShot(b);
         boss.hp -= b.damage;
-        w.score += w.combo * kHitPoints;
+        w.score += w.combo * kBossHitScore;
         spawnSparks(w, Burst::BossHit, b.x, b.y);
         if (boss.hp <= 0) {
             killBoss(w, boss);
             return;  // the list is gone
         }
+        w.cues.record(Cue::EnemyHit);
         if (!b.active) return;
     }
 }
@@ -86,8 +94,17 @@ void shootBosses(World& w, Bullet& b) {
 }  // namespace
 
 void spawnBoss(World& w, int wave) {
-    const float hp = bossHitPoints(wave);
-    w.bosses.push_back(Boss{260, 80, 180, 110, hp, hp, 1, true, 0, 0});
+    const float hp = bossMaxHp(wave);
+    w.bosses.push_back(Boss{.x = 260,
+                            .y = 80,
+                            .w = 180,
+                            .h = 110,
+                            .hp = hp,
+                            .maxHp = hp,
+                            .stage = 1,
+                            .alive = true,
+                            .fireTimer = 0,
+                            .age = 0});
 }
 
 void updateBoss(World& w, float dt) {
@@ -95,7 +112,9 @@ void updateBoss(World& w, float dt) {
         if (!b.alive) continue;
         b.fireTimer += dt;
         b.age += dt;
+        const int stage = b.stage;
         advanceStage(b);
+        if (b.stage != stage) w.cues.record(Cue::BossStage);
         const StageRow& s = kStages[b.stage - 1];
         if (b.fireTimer >= s.interval) {
             b.fireTimer = 0;  // time beyond the interval is dropped
@@ -118,7 +137,7 @@ void resolveBossHits(World& w) {
         if (gameEnded(w)) return;  // the lost game's score is final
         if (!b.active) continue;
         if (b.hostile)
-            hostileShot(w, b, kBossShipHit);
+            hitShip(w, b, kBossShipHit);
         else
             shootBosses(w, b);
     }

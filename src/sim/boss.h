@@ -1,4 +1,5 @@
-// The boss of every fifth wave: its stages, rings of shots, motion and hits.
+// The boss of every fifth wave: its spawn and hit points, stages, rings of shots,
+// motion and hits.
 #pragma once
 
 #include "core/world.h"

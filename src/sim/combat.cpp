@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr float kHomingReach = 500;    // enemies farther than this are ignored
-constexpr float kHomingSlide = 240;    // px/s sideways toward the target
+constexpr float kHomingReach = 500;  // enemies farther than this are ignored
+constexpr float kHomingSlide = 240;  // px/s sideways toward the target
 constexpr float kCullTop = -30;
 constexpr float kCullBottom = 930;
 constexpr float kRehitInterval = 1.0f / 60;  // a piercing shot's hit rate at 60 fps
 
-constexpr int kKillCredits = 50;
-constexpr int kKillPoints = 200;  // times the combo before the kill
+constexpr int kEnemyKillCredits = 50;
+constexpr int kEnemyKillScore = 200;  // times the combo before the kill
 constexpr int kComboCap = 8;
 constexpr float kComboTime = 3.5f;
 
@@ -43,23 +43,25 @@ void steerHoming(Bullet& b, const std::vector<Enemy>& enemies) {
 // One kill in five leaves a pickup of a random kind where the enemy was.
 void dropPickup(World& w, const Enemy& e) {
     if (std::rand() % 5 != 0) return;
-    const auto kind = static_cast<PowerUpKind>(std::rand() % 4);
-    w.powerUps.push_back({e.x + 0.5f * e.w - 10, e.y, 22, 22, 160, kind, true});
+    const auto kind = static_cast<PowerUpKind>(std::rand() % kPowerUpKindCount);
+    w.powerUps.push_back(
+        {.x = e.x + 0.5f * e.w - 10, .y = e.y, .w = 22, .h = 22, .vy = 160, .kind = kind, .active = true});
 }
 
 // Pays out a kill in its fixed order, so the draws come drop roll, kind roll, sparks.
 // The popup shows what the kill adds: the combo before this kill sets the award.
 void killEnemy(World& w, Enemy& e) {
     e.alive = false;
-    w.player.credits += kKillCredits;
+    w.player.credits += kEnemyKillCredits;
     const int newCombo = std::min(w.combo + 1, kComboCap);
     dropPickup(w, e);
-    const int award = kKillPoints * w.combo;
+    const int award = kEnemyKillScore * w.combo;
     pushPopup(w, Popup::Kill, "+" + std::to_string(award), e.x, e.y);
     w.score += award;
     w.combo = newCombo;
     w.comboTimer = kComboTime;
     spawnSparks(w, Burst::Kill, e.x + 0.5f * e.w, e.y + 0.5f * e.h);
+    w.cues.record(Cue::Kill);
 }
 
 // A player shot against the living formation, in list order.
@@ -69,7 +71,10 @@ void shootEnemies(World& w, Bullet& b) {
         if (!e.alive || !rectsOverlap(boxOf(b), boxOf(e))) continue;
         spendShot(b);
         e.hp -= b.damage;
-        if (e.hp <= 0) killEnemy(w, e);
+        if (e.hp <= 0)
+            killEnemy(w, e);
+        else
+            w.cues.record(Cue::EnemyHit);
         if (!b.active) return;
     }
 }
@@ -100,7 +105,7 @@ void spendShot(Bullet& b) {
         b.active = false;
 }
 
-void hostileShot(World& w, Bullet& b, const ShipHitRules& rules) {
+void hitShip(World& w, Bullet& b, const ShipHitRules& rules) {
     Player& p = w.player;
     if (p.invulnTimer > 0 || !rectsOverlap(boxOf(b), boxOf(p))) return;
     b.active = false;
@@ -109,9 +114,11 @@ void hostileShot(World& w, Bullet& b, const ShipHitRules& rules) {
     p.invulnTimer = 1.5f;
     if (p.hasShield) {
         p.hasShield = false;
+        w.cues.record(Cue::ShieldAbsorbed);
         return;
     }
     p.lives -= 1;
+    w.cues.record(Cue::PlayerHit);
     if (rules.resetsCombo) w.combo = 1;
     if (p.lives <= 0) endGame(w);
 }
@@ -130,7 +137,7 @@ void resolveHits(World& w) {
         if (gameEnded(w)) return;  // the lost game's score is final
         if (!b.active) continue;
         if (b.hostile)
-            hostileShot(w, b, kFormationShipHit);
+            hitShip(w, b, kFormationShipHit);
         else
             shootEnemies(w, b);
     }

@@ -3,11 +3,8 @@
 // piercing shot's hit clock) are declared here too; the boss fight uses them.
 #pragma once
 
+#include "core/geometry.h"
 #include "core/world.h"
-
-struct Rect {
-    float x, y, w, h;
-};
 
 // The one collision test; rectangles that only touch do not overlap.
 bool rectsOverlap(const Rect& a, const Rect& b);
@@ -35,16 +32,14 @@ inline constexpr ShipHitRules kBossShipHit{0.5f, false};
 
 // A hostile shot over the ship while it is not invulnerable: stops the shot, starts
 // the feedback timers, takes the shield or a life; the last life ends the game.
-void hostileShot(World& w, Bullet& b, const ShipHitRules& rules);
+void hitShip(World& w, Bullet& b, const ShipHitRules& rules);
 
 // Moves a shot one frame along its velocity and runs its flight clock, on which a
 // piercing shot gets a hit chance once per 1/60 s. Both play states move shots this way.
 void flyBullet(Bullet& b, float dt);
 
 // Whether a player shot may hit in this frame; only piercing shots wait for a chance.
-inline bool mayHit(const Bullet& b) {
-    return b.kind != static_cast<int>(WeaponClass::Piercing) || b.rehitReady;
-}
+inline bool mayHit(const Bullet& b) { return b.kind != static_cast<int>(WeaponClass::Piercing) || b.rehitReady; }
 
 // A player shot that hit: a piercing one spends this frame's chance and flies on,
 // any other stops at this target.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -14,18 +15,19 @@ struct BurstRow {
     int count;
     float life;
     float size;
-    Rgb colour;
+    Colour colour;
 };
 
 constexpr BurstRow kBursts[] = {
     /* Kill    */ {18, 0.5f, 2.5f, {255, 120, 180}},
     /* BossHit */ {3, 0.3f, 2.0f, {255, 180, 50}},
 };
+static_assert(std::size(kBursts) == kBurstCount, "one row per Burst");
 
 struct PopupRow {
     float vy;  // px/s, negative rises
     float life;
-    Rgb colour;
+    Colour colour;
 };
 
 constexpr PopupRow kPopups[] = {
@@ -33,6 +35,7 @@ constexpr PopupRow kPopups[] = {
     /* BombWipe   */ {-30, 0.8f, {255, 255, 0}},
     /* BombOnBoss */ {-40, 0.8f, {255, 100, 255}},
 };
+static_assert(std::size(kPopups) == kPopupCount, "one row per Popup");
 
 // One spark's velocity from its two draws, r1 drawn first.
 std::pair<float, float> sparkVelocity(Burst burst) {
@@ -65,18 +68,20 @@ void spawnSparks(World& w, Burst burst, float x, float y) {
     const BurstRow& row = kBursts[static_cast<int>(burst)];
     for (int i = 0; i < row.count; ++i) {
         const auto [vx, vy] = sparkVelocity(burst);
-        w.particles.push_back(
-            {x, y, vx, vy, row.life, row.life, row.size, row.colour.r, row.colour.g, row.colour.b});
+        w.particles.push_back({.x = x,
+                               .y = y,
+                               .vx = vx,
+                               .vy = vy,
+                               .life = row.life,
+                               .maxLife = row.life,
+                               .size = row.size,
+                               .colour = row.colour});
     }
-}
-
-void pushPopup(World& w, std::string text, float x, float y, float vy, float life, Rgb colour) {
-    w.texts.push_back({std::move(text), x, y, vy, life, colour.r, colour.g, colour.b});
 }
 
 void pushPopup(World& w, Popup popup, std::string text, float x, float y) {
     const PopupRow& row = kPopups[static_cast<int>(popup)];
-    pushPopup(w, std::move(text), x, y, row.vy, row.life, row.colour);
+    w.texts.push_back({.text = std::move(text), .x = x, .y = y, .vy = row.vy, .life = row.life, .colour = row.colour});
 }
 
 void updateEffects(World& w, float dt) {

@@ -5,23 +5,19 @@
 
 #include "core/world.h"
 
-struct Rgb {
-    unsigned char r, g, b;
-};
-
 // Runs down the shake and combo timers; a lapsed combo falls back to 1.
 void tickTimers(World& w, float dt);
 
 // The game's two spark bursts; their rows are in effects.cpp.
 enum class Burst { Kill, BossHit };
+inline constexpr int kBurstCount = static_cast<int>(Burst::BossHit) + 1;
 
 // Appends one burst at (x, y), drawing each spark's two rand() values before the next's.
 void spawnSparks(World& w, Burst burst, float x, float y);
 
-void pushPopup(World& w, std::string text, float x, float y, float vy, float life, Rgb colour);
-
 // The game's three popups; their rise, life and colour are in effects.cpp.
 enum class Popup { Kill, BombWipe, BombOnBoss };
+inline constexpr int kPopupCount = static_cast<int>(Popup::BombOnBoss) + 1;
 
 // Appends one popup of that kind with the given text at (x, y).
 void pushPopup(World& w, Popup popup, std::string text, float x, float y);

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "core/geometry.h"
-#include "sim/boss.h"
 #include "sim/flow.h"
 
 namespace {
@@ -57,8 +56,16 @@ void moveEnemy(Enemy& e, float dt) {
 
 // The hostile shot an enemy drops, centred under its bottom edge.
 Bullet enemyShot(const Enemy& e) {
-    return Bullet{e.x + 0.5f * e.w - 3, e.y + e.h, 6, 14, 0, 400, 1.2f, true, true,
-                  static_cast<int>(WeaponClass::Spread)};
+    return Bullet{.x = e.x + 0.5f * e.w - 3,
+                  .y = e.y + e.h,
+                  .w = 6,
+                  .h = 14,
+                  .vx = 0,
+                  .vy = 400,
+                  .damage = 1.2f,
+                  .active = true,
+                  .hostile = true,
+                  .kind = static_cast<int>(WeaponClass::Spread)};
 }
 
 }  // namespace
@@ -114,13 +121,12 @@ void enemyFire(World& w, float dt) {
 // A wiped formation brings the next wave at once; every fifth wave is the boss,
 // fought over the dead formation, which stays listed until the next one.
 void checkWaveClear(World& w) {
-    const bool anyAlive =
-        std::any_of(w.enemies.begin(), w.enemies.end(), [](const Enemy& e) { return e.alive; });
+    const bool anyAlive = std::any_of(w.enemies.begin(), w.enemies.end(), [](const Enemy& e) { return e.alive; });
     if (anyAlive) return;
     ++w.wave;
+    w.cues.record(Cue::WaveCleared);
     if (w.wave % 5 == 0) {
-        w.state = GameState::BossFight;
-        spawnBoss(w, w.wave);
+        enterBossFight(w);
     } else {
         spawnFormation(w.wave, w.enemies);
     }

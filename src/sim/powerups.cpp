@@ -1,6 +1,7 @@
 #include "sim/powerups.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "sim/combat.h"
 
@@ -12,11 +13,12 @@ void chargeShield(Player& p) { p.hasShield = true; }
 void addBomb(Player& p) { p.bombs += 1; }
 // A new drone joins at angle 0; the orbit places it from the next frame on.
 void addDrone(Player& p) {
-    if (p.drones.size() < kMaxDrones) p.drones.push_back({0, 0, 0});
+    if (p.drones.size() < kMaxDrones) p.drones.push_back({.offsetX = 0, .offsetY = 0, .angle = 0});
 }
 
 // What each kind gives, indexed by PowerUpKind.
 constexpr void (*kEffects[])(Player&) = {boostPower, chargeShield, addBomb, addDrone};
+static_assert(std::size(kEffects) == kPowerUpKindCount, "one effect per PowerUpKind");
 
 }  // namespace
 
@@ -31,5 +33,6 @@ void updatePowerUps(World& w, float dt) {
         p.active = false;
         kEffects[static_cast<int>(p.kind)](w.player);
         w.score += kPickupPoints;
+        w.cues.record(pickupCue(static_cast<int>(p.kind)));
     }
 }

@@ -18,11 +18,7 @@ StarClass starClass(int i) {
     return {3, 3.5f};
 }
 
-struct StarColour {
-    unsigned char r, g, b;
-};
-
-StarColour starColour(int i) {
+Colour starColour(int i) {
     if (i % 5 == 0) return {100, 180, 255};
     if (i % 7 == 0) return {120, 100, 220};
     return {255, 255, 255};
@@ -35,10 +31,15 @@ float randomColumn() { return static_cast<float>(std::rand() % 700); }
 void createStarfield(World& w) {
     for (int i = 0; i < kStarCount; ++i) {
         const StarClass cls = starClass(i);
-        const StarColour c = starColour(i);
+        const Colour c = starColour(i);
         const float x = randomColumn();
         const float y = static_cast<float>(std::rand() % 900);
-        w.stars.push_back({x, y, 45.0f * static_cast<float>(cls.layer), cls.size, cls.layer, c.r, c.g, c.b});
+        w.stars.push_back({.x = x,
+                           .y = y,
+                           .speed = 45.0f * static_cast<float>(cls.layer),
+                           .size = cls.size,
+                           .layer = cls.layer,
+                           .colour = c});
     }
 }
 

@@ -1,12 +1,13 @@
 #include "sim/weapons.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
 // One weapon class's main-gun shots, placed from the ship's centre line and top edge.
 struct Volley {
-    float dx, dy;          // top-left corner relative to (centre line, top edge)
+    float dx, dy;  // top-left corner relative to (centre line, top edge)
     float w, h;
     float vy;              // px/s, negative goes up
     float damagePerLevel;  // times powerLevel
@@ -20,18 +21,26 @@ constexpr Volley kVolleys[] = {
     /* Homing   */ {-4, 0, 8, 8, -650, 2.2f, false},
     /* Piercing */ {-6, 0, 14, 28, -950, 5, false},
 };
+static_assert(std::size(kVolleys) == kWeaponClassCount, "one volley per WeaponClass");
 
-constexpr float kFanStep = 0.15f;   // radians between neighbouring spread shots
-constexpr float kFanSpeed = 420;    // sideways px/s = sin(angle) x this; vy stays the same
+constexpr float kFanStep = 0.15f;  // radians between neighbouring spread shots
+constexpr float kFanSpeed = 420;   // sideways px/s = sin(angle) x this; vy stays the same
 constexpr float kBaseCooldown = 0.12f;
 
 // Each capacitor level above the first fires a quarter of the base rate faster.
-float cooldownFor(int capacitorLevel) {
-    return kBaseCooldown / (static_cast<float>(capacitorLevel - 1) * 0.25f + 1);
-}
+float cooldownFor(int capacitorLevel) { return kBaseCooldown / (static_cast<float>(capacitorLevel - 1) * 0.25f + 1); }
 
 Bullet playerShot(float x, float y, float w, float h, float vx, float vy, float damage, int kind) {
-    return Bullet{x, y, w, h, vx, vy, damage, true, false, kind};
+    return Bullet{.x = x,
+                  .y = y,
+                  .w = w,
+                  .h = h,
+                  .vx = vx,
+                  .vy = vy,
+                  .damage = damage,
+                  .active = true,
+                  .hostile = false,
+                  .kind = kind};
 }
 
 // Appends the main gun's shots; a fanning gun's go out from left to right.
@@ -68,4 +77,5 @@ void tryFire(World& w, const Input& in, float dt) {
     w.fireCooldown = cooldownFor(w.player.capacitorLevel);
     fireMainGun(w);
     fireDrones(w);
+    w.cues.record(shotCue(static_cast<int>(w.player.weaponClass)));
 }

@@ -1,21 +1,50 @@
 // The best five scores, kept in highscores.dat in the working directory.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <string_view>
 #include <vector>
 
 // The game's file, relative to the working directory.
 inline constexpr const char* kHighScoreFile = "highscores.dat";
 
-// The table as read now: at least five entries, largest first. Never fails.
+// A read keeps only the best values: the screen has room for 15 rows (y = 320 + 40 i in a
+// 900-pixel window) and a save keeps five, so no other value can ever be drawn or saved.
+inline constexpr std::size_t kHighScoresKept = 15;
+
+// Reads the file's text a piece at a time, in bounded memory, with the rules of formatted int
+// extraction: whitespace, an optional sign, decimal digits in 32-bit range, repeated until the
+// first token that is not that. Feed it with feedHighScores, then take the table.
+struct HighScoreReader {
+    enum class At : std::uint8_t { Space, Sign, Digits, Stopped };
+    At at = At::Space;
+    bool negative = false;
+    int significant = 0;         // digits of the current token after its leading zeros
+    std::int64_t magnitude = 0;  // of the current token
+    std::vector<int> best;       // largest first, at most kHighScoresKept
+};
+
+// Reads `bytes` on from where the last piece ended; false once reading has stopped at a bad
+// token, so the rest of the file need not be read.
+bool feedHighScores(HighScoreReader& reader, std::string_view bytes);
+
+// The table after the last piece: the best values read, padded with zeros to five.
+std::vector<int> finishHighScores(HighScoreReader& reader);
+
+// The table as read now: at least five entries, largest first, at most kHighScoresKept.
+// Never fails and never blocks: anything but a regular file, or a file that cannot be read,
+// reads as empty. A file read before is not read again until its identity or stamp changes.
 std::vector<int> loadHighScores();
 std::vector<int> loadHighScores(const std::filesystem::path& file);
 
-// Reads ints up to the first token that does not read as one, pads with zeros to five
-// and sorts largest first. The file readers come through here; so does the fuzzer.
+// The same reading of a stream.
 std::vector<int> readHighScores(std::istream& in);
 
-// Merges one score into the file, keeping the best five. Never fails.
+// Merges one score into the file, keeping the best five. Never fails. Writes nothing when the
+// file exists but could not be read, may not be written by this user, or another game's save
+// holds the table past a short wait.
 void saveHighScore(int score);
 void saveHighScore(int score, const std::filesystem::path& file);

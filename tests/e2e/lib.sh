@@ -55,13 +55,23 @@ e2e_cleanup() {
     local status=$?
     if [[ -n "$GAME_PID" ]] && kill -0 "$GAME_PID" 2>/dev/null; then
         kill "$GAME_PID" 2>/dev/null || true
+        # A game stuck in a system call never handles the polite request.
+        local i
+        for i in $(seq 50); do
+            kill -0 "$GAME_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$GAME_PID" 2>/dev/null || true
         wait "$GAME_PID" 2>/dev/null || true
     fi
     if [[ -n "$XVFB_PID" ]]; then
         kill "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
     fi
-    cp "$WORKDIR"/game.log "$WORKDIR"/highscores.dat "$ARTEFACTS"/ 2>/dev/null || true
+    cp "$WORKDIR"/game.log "$ARTEFACTS"/ 2>/dev/null || true
+    # Only a regular table file: copying a FIFO would wait for a writer.
+    if [[ -f "$WORKDIR"/highscores.dat ]]; then cp "$WORKDIR"/highscores.dat "$ARTEFACTS"/ 2>/dev/null || true; fi
+    chmod -R u+w "$WORKDIR" 2>/dev/null || true  # a test may leave a read-only folder
     rm -rf "$WORKDIR"
     [[ $status -eq 0 ]] || echo "artefacts: $ARTEFACTS" >&2
     exit $status
@@ -83,9 +93,11 @@ xvfb_start() {
     e2e_log "Xvfb on $DISPLAY"
 }
 
-# Starts the game in the working directory; extra NAME=VALUE arguments go to its environment.
+# Starts the game in the working directory; extra NAME=VALUE arguments go to its
+# environment. Its sound goes to SDL's silent dummy driver unless a test asks for
+# another, so no test plays aloud on a machine with speakers.
 game_start() {
-    (cd "$WORKDIR" && exec env "$@" "$QUORIX" >game.log 2>&1) &
+    (cd "$WORKDIR" && exec env SDL_AUDIODRIVER=dummy "$@" "$QUORIX" >game.log 2>&1) &
     GAME_PID=$!
 }
 

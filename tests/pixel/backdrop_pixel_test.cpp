@@ -17,8 +17,8 @@ TEST(BackdropPixels, ClearColourDividerAndAStarWhereTheWorldSaysItIs) {
     Platform platform;
     ASSERT_TRUE(platform.open("Quorix Release - SDL3", 950, 900));
     World w;
-    w.stars.push_back({100, 200, 45, 1, 1, 255, 255, 255});
-    w.stars.push_back({300, 400, 135, 3.5f, 3, 100, 180, 255});
+    w.stars.push_back({100, 200, 45, 1, 1, {255, 255, 255}});
+    w.stars.push_back({300, 400, 135, 3.5f, 3, {100, 180, 255}});
     DrawList list;
     drawBackdrop(list, w, 0, 0);
     platform.replay(list);

@@ -36,7 +36,7 @@ std::uint32_t argb(int r, int g, int b) {
     return 0xFF000000u | static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
            static_cast<std::uint32_t>(b);
 }
-std::uint32_t argb(Colour c) { return argb(c.r, c.g, c.b); }
+[[maybe_unused]] std::uint32_t argb(Colour c) { return argb(c.r, c.g, c.b); }
 
 const std::uint32_t kBackground = argb(6, 8, 18);
 
@@ -49,7 +49,9 @@ struct Box {
 struct Frame {
     std::vector<std::uint32_t> px;
 
-    std::uint32_t at(int x, int y) const { return px[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)]; }
+    std::uint32_t at(int x, int y) const {
+        return px[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
+    }
     int countIn(Box b, std::uint32_t colour) const {
         int n = 0;
         for (int y = b.y; y < b.y + b.h; ++y) {
@@ -57,7 +59,9 @@ struct Frame {
         }
         return n;
     }
-    int countOutside(Box b, std::uint32_t colour) const { return countIn({0, 0, kWidth, kHeight}, colour) - countIn(b, colour); }
+    int countOutside(Box b, std::uint32_t colour) const {
+        return countIn({0, 0, kWidth, kHeight}, colour) - countIn(b, colour);
+    }
 };
 
 Frame replayThroughSdl(const DrawList& list) {
@@ -95,9 +99,9 @@ TEST(RenderPixels, StatusPanelScoreLineInWhite) {
     const Frame f = renderThroughSdl(w);
     ASSERT_EQ(f.px.size(), std::size_t{kWidth} * kHeight);
     const std::uint32_t white = argb(255, 255, 255);
-    EXPECT_GT(f.countIn({725, 90, kGlyph, kGlyph}, white), 0);       // "S"
+    EXPECT_GT(f.countIn({725, 90, kGlyph, kGlyph}, white), 0);                   // "S"
     EXPECT_EQ(f.countIn({725 + 6 * kGlyph, 90, 4 * kGlyph, kGlyph}, white), 0);  // the four spaces
-    for (int digit = 0; digit < 6; ++digit) {                        // "000042" from x = 805
+    for (int digit = 0; digit < 6; ++digit) {                                    // "000042" from x = 805
         EXPECT_GT(f.countIn({805 + digit * kGlyph, 90, kGlyph, kGlyph}, white), 0) << "digit " << digit;
     }
     EXPECT_EQ(f.countIn({725 + 16 * kGlyph, 90, kGlyph, kGlyph}, white), 0);  // nothing after the value
@@ -114,10 +118,10 @@ TEST(RenderPixels, ShipBodyAndCockpitInAPlayingFrame) {
     const std::uint32_t cockpit = argb(220, 240, 255);
     EXPECT_EQ(f.at(326 + 18, 780 + 30), body);  // body spans x + 18 .. x + 30, down to the bottom edge
     EXPECT_EQ(f.at(326 + 29, 780 + 35), body);
-    EXPECT_EQ(f.at(326 + 24, 780 + 5), body);   // above the cockpit
+    EXPECT_EQ(f.at(326 + 24, 780 + 5), body);  // above the cockpit
     EXPECT_EQ(f.at(326 + 20, 780 + 10), cockpit);
     EXPECT_EQ(f.at(326 + 27, 780 + 21), cockpit);
-    EXPECT_EQ(f.at(326 + 24, 780 + 22), body);  // below the cockpit
+    EXPECT_EQ(f.at(326 + 24, 780 + 22), body);               // below the cockpit
     EXPECT_EQ(f.at(326 + 2, 780 + 20), argb(70, 130, 180));  // left wing
 
     // The halo is blended over the background, not painted opaque.
@@ -165,7 +169,8 @@ std::vector<DrawnText> textsOf(const DrawList& list) {
     for (const DrawCmd& c : list.commands()) {
         if (c.op == DrawOp::SetColour) current = c.colour;
         if (c.op == DrawOp::Text) {
-            out.push_back({static_cast<int>(c.rect.x), static_cast<int>(c.rect.y), std::string(list.textView(c)), current});
+            out.push_back(
+                {static_cast<int>(c.rect.x), static_cast<int>(c.rect.y), std::string(list.textView(c)), current});
         }
     }
     return out;

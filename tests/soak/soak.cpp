@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "core/world.h"
 #include "bot.h"
+#include "core/world.h"
 #include "render/drawlist.h"
 #include "render/render.h"
-#include "world_hash.h"
 #include "sim/flow.h"
+#include "world_hash.h"
 
 namespace {
 

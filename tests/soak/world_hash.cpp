@@ -41,7 +41,10 @@ struct Hasher {
 // One function per record, every field in declaration order. The counts beside
 // them are checked against the records' real field counts at run time.
 void hashRecord(Hasher& f, const Drone& d) { f(d.offsetX), f(d.offsetY), f(d.angle); }
-void hashRecord(Hasher& f, const Star& s) { f(s.x), f(s.y), f(s.speed), f(s.size), f(s.layer), f(s.r), f(s.g), f(s.b); }
+void hashRecord(Hasher& f, const Colour& c) { f(c.r), f(c.g), f(c.b), f(c.a); }
+void hashRecord(Hasher& f, const Star& s) {
+    f(s.x), f(s.y), f(s.speed), f(s.size), f(s.layer), hashRecord(f, s.colour);
+}
 void hashRecord(Hasher& f, const Bullet& b) {
     f(b.x), f(b.y), f(b.w), f(b.h), f(b.vx), f(b.vy), f(b.damage), f(b.active), f(b.hostile), f(b.kind),
         f(b.rehitTimer), f(b.rehitReady);
@@ -54,20 +57,22 @@ void hashRecord(Hasher& f, const Boss& b) {
 }
 void hashRecord(Hasher& f, const PowerUp& p) { f(p.x), f(p.y), f(p.w), f(p.h), f(p.vy), f(p.kind), f(p.active); }
 void hashRecord(Hasher& f, const Particle& p) {
-    f(p.x), f(p.y), f(p.vx), f(p.vy), f(p.life), f(p.maxLife), f(p.size), f(p.r), f(p.g), f(p.b);
+    f(p.x), f(p.y), f(p.vx), f(p.vy), f(p.life), f(p.maxLife), f(p.size), hashRecord(f, p.colour);
 }
 void hashRecord(Hasher& f, const FloatingText& t) {
-    f(t.text), f(t.x), f(t.y), f(t.vy), f(t.life), f(t.r), f(t.g), f(t.b);
+    f(t.text), f(t.x), f(t.y), f(t.vy), f(t.life), hashRecord(f, t.colour);
 }
 void hashRecord(Hasher& f, const Player& p) {
     f(p.x), f(p.y), f(p.w), f(p.h), f(p.speed), f(p.lives), f(p.bombs), f(p.hasShield), f(p.invulnTimer),
         f(p.weaponClass), f(p.powerLevel), f(p.thrusterLevel), f(p.capacitorLevel), f(p.drones), f(p.credits);
 }
+void hashRecord(Hasher& f, const CueSet& c) { f(c.bits), f(c.recording); }
 void hashRecord(Hasher& f, const World& w) {
     f(w.state), f(w.score), f(w.combo), f(w.comboTimer), f(w.wave), f(w.fireCooldown), f(w.shakeTimer),
         f(w.hitStopTimer), f(w.flamePhase);
     hashRecord(f, w.player);
     f(w.stars), f(w.bullets), f(w.enemies), f(w.bosses), f(w.powerUps), f(w.particles), f(w.texts);
+    hashRecord(f, w.cues);
 }
 
 // Counts an aggregate's fields: the most initialisers its braces accept.
@@ -104,14 +109,16 @@ std::uint64_t hashWorld(const World& w) {
 std::string unhashedFields() {
     std::string out;
     checkCount<Drone>(out, "Drone", 3);
-    checkCount<Star>(out, "Star", 8);
+    checkCount<Colour>(out, "Colour", 4);
+    checkCount<Star>(out, "Star", 6);
     checkCount<Bullet>(out, "Bullet", 12);
     checkCount<Enemy>(out, "Enemy", 11);
     checkCount<Boss>(out, "Boss", 10);
     checkCount<PowerUp>(out, "PowerUp", 7);
-    checkCount<Particle>(out, "Particle", 10);
-    checkCount<FloatingText>(out, "FloatingText", 8);
+    checkCount<Particle>(out, "Particle", 8);
+    checkCount<FloatingText>(out, "FloatingText", 6);
     checkCount<Player>(out, "Player", 15);
-    checkCount<World>(out, "World", 17);
+    checkCount<CueSet>(out, "CueSet", 2);
+    checkCount<World>(out, "World", 18);
     return out;
 }

@@ -8,14 +8,42 @@
 #include <string>
 #include <vector>
 
-#include "sim/armory.h"
 #include "app/states.h"
 #include "core/world.h"
 #include "flow_test_support.h"
+#include "play_builders.h"
+#include "render/screens.h"
+#include "sim/armory.h"
 #include "sim/flow.h"
 #include "sim/formation.h"
 
 namespace {
+
+// The lines a menu screen shows for that World.
+std::vector<std::string> screenLines(const World& w) {
+    DrawList list;
+    drawScreen(list, w);
+    std::vector<std::string> lines;
+    for (const DrawCmd& c : list.commands()) {
+        if (c.op == DrawOp::Text) lines.emplace_back(list.textView(c));
+    }
+    return lines;
+}
+
+// The line that starts with `prefix`, or an empty one.
+std::string lineStarting(const std::vector<std::string>& lines, const std::string& prefix) {
+    for (const std::string& l : lines) {
+        if (l.rfind(prefix, 0) == 0) return l;
+    }
+    return {};
+}
+
+// The price a line quotes as "(N CR)" at its end; -1 without one.
+int quotedPrice(const std::string& line) {
+    const std::size_t open = line.rfind('(');
+    if (open == std::string::npos || line.size() < 4 || line.compare(line.size() - 4, 4, " CR)") != 0) return -1;
+    return std::stoi(line.substr(open + 1));
+}
 
 // ---- The shop
 
@@ -30,9 +58,8 @@ struct Loadout {
 };
 
 std::ostream& operator<<(std::ostream& o, const Loadout& l) {
-    return o << "{power " << l.power << ", thrusters " << l.thrusters << ", speed " << l.speed
-             << ", capacitor " << l.capacitor << ", lives " << l.lives << ", class "
-             << static_cast<int>(l.weapon) << "}";
+    return o << "{power " << l.power << ", thrusters " << l.thrusters << ", speed " << l.speed << ", capacitor "
+             << l.capacitor << ", lives " << l.lives << ", class " << static_cast<int>(l.weapon) << "}";
 }
 
 Loadout loadoutOf(const Player& p) {
@@ -55,6 +82,7 @@ struct ShopCase {
 
 using K = Key;
 
+// clang-format off
 const ShopCase kShopCases[] = {
     {"OneAndTwoWithin500", 500, 1, {K::Num1, K::Num2}, {}, 0, {2, 2, 600, 1, 3, kSpread}, true},
     {"OneAndFourAt600BuysOnlyOne", 600, 1, {K::Num1, K::Num4}, {}, 300, {2, 1, 540, 1, 3, kSpread},
@@ -79,6 +107,7 @@ const ShopCase kShopCases[] = {
     {"HeldSpaceStays", 900, 1, {}, {K::Space}, 900, kStart, false},
     {"NoKeys", 900, 1, {}, {}, 900, kStart, false},
 };
+// clang-format on
 
 void PrintTo(const ShopCase& c, std::ostream* os) { *os << c.name; }
 
@@ -98,6 +127,31 @@ TEST_P(Shop, OneVisitFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Armory, Shop, ::testing::ValuesIn(kShopCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever a price is changed to, the screen quotes what the key is charged: the
+// quoted sum buys the offer to the last credit, one credit less buys nothing.
+TEST(ShopVisits, EachOfferCostsWhatItsLineQuotes) {
+    World shown = makeWorld();
+    shown.state = GameState::Armory;
+    const std::vector<std::string> lines = screenLines(shown);
+    const Key offerKeys[] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4, Key::Num5};
+    for (int n = 1; n <= 5; ++n) {
+        const std::string line = lineStarting(lines, "[" + std::to_string(n) + "] ");
+        SCOPED_TRACE(line);
+        const int price = quotedPrice(line);
+        ASSERT_GT(price, 0);
+        for (const int credits : {price - 1, price}) {
+            World w = makeWorld();
+            w.state = GameState::Armory;
+            w.player.credits = credits;
+            updateArmory(w, keys({offerKeys[n - 1]}));
+            const bool bought = credits == price;
+            EXPECT_EQ(w.player.credits, bought ? 0 : credits);
+            EXPECT_EQ(w.state, bought ? GameState::Playing : GameState::Armory);
+        }
+    }
+    EXPECT_EQ(lineStarting(lines, "[6] "), "");
+}
 
 TEST(ShopVisits, FourClassSwitchesComeBackToTheStart) {
     for (int start = 0; start < 4; ++start) {
@@ -148,64 +202,33 @@ void line(std::ostream& o, const char* tag, const T&... fields) {
 std::string dump(const World& w) {
     std::ostringstream o;
     o << std::setprecision(9);
-    line(o, "world", static_cast<int>(w.state), w.score, w.combo, w.comboTimer, w.wave, w.fireCooldown,
-         w.shakeTimer, w.hitStopTimer, w.flamePhase);
+    line(o, "world", static_cast<int>(w.state), w.score, w.combo, w.comboTimer, w.wave, w.fireCooldown, w.shakeTimer,
+         w.hitStopTimer, w.flamePhase);
     const Player& p = w.player;
     line(o, "player", p.x, p.y, p.w, p.h, p.speed, p.lives, p.bombs, p.hasShield, p.invulnTimer,
          static_cast<int>(p.weaponClass), p.powerLevel, p.thrusterLevel, p.capacitorLevel, p.credits);
     for (const Drone& d : p.drones) line(o, "drone", d.offsetX, d.offsetY, d.angle);
-    for (const Star& s : w.stars) line(o, "star", s.x, s.y, s.speed, s.size, s.layer, s.r, s.g, s.b);
+    for (const Star& s : w.stars)
+        line(o, "star", s.x, s.y, s.speed, s.size, s.layer, s.colour.r, s.colour.g, s.colour.b);
     for (const Bullet& b : w.bullets)
         line(o, "bullet", b.x, b.y, b.w, b.h, b.vx, b.vy, b.damage, b.active, b.hostile, b.kind, b.rehitTimer);
     for (const Enemy& e : w.enemies)
         line(o, "enemy", e.x, e.y, e.w, e.h, e.hp, e.type, e.alive, e.swayTime, e.vx, e.vy, e.swayPhase);
     for (const Boss& b : w.bosses)
         line(o, "boss", b.x, b.y, b.w, b.h, b.hp, b.maxHp, b.stage, b.alive, b.fireTimer, b.age);
-    for (const PowerUp& u : w.powerUps)
-        line(o, "pickup", u.x, u.y, u.w, u.h, u.vy, static_cast<int>(u.kind), u.active);
+    for (const PowerUp& u : w.powerUps) line(o, "pickup", u.x, u.y, u.w, u.h, u.vy, static_cast<int>(u.kind), u.active);
     for (const Particle& s : w.particles)
-        line(o, "spark", s.x, s.y, s.vx, s.vy, s.life, s.maxLife, s.size, s.r, s.g, s.b);
+        line(o, "spark", s.x, s.y, s.vx, s.vy, s.life, s.maxLife, s.size, s.colour.r, s.colour.g, s.colour.b);
     for (const FloatingText& t : w.texts)
-        line(o, ("popup " + t.text).c_str(), t.x, t.y, t.vy, t.life, t.r, t.g, t.b);
+        line(o, ("popup " + t.text).c_str(), t.x, t.y, t.vy, t.life, t.colour.r, t.colour.g, t.colour.b);
     return o.str();
 }
 
-Bullet shot(float x, float y, float vy, bool hostile) {
-    return Bullet{x, y, 6, 14, 0, vy, 1.2f, true, hostile, 0};
-}
-
-// A game just lost to a hostile shot, with something in every list and every
-// counter away from its start-up value.
+// The game of the fixture just lost to a hostile shot; the fatal hit's
+// invulnerability is not yet spent.
 World lostToAShot() {
-    World w = makeWorld();
-    w.state = GameState::GameOver;
-    w.score = 4200;
-    w.wave = 3;
-    w.combo = 3;
-    w.comboTimer = 1.25f;
-    w.fireCooldown = 0.05f;
-    w.shakeTimer = 0.4f;
-    w.hitStopTimer = 0.1f;
-    w.flamePhase = 17.5f;
-    spawnFormation(3, w.enemies);
-    w.enemies[0].alive = false;
-    w.enemies[4].y = 310;
-    Player& p = w.player;
-    p.x = 120;
-    p.lives = 0;
-    p.invulnTimer = 1.5f;  // the fatal hit's, not yet spent
-    p.bombs = 1;
-    p.weaponClass = WeaponClass::Homing;
-    p.powerLevel = 3;
-    p.thrusterLevel = 2;
-    p.speed = 600;
-    p.capacitorLevel = 2;
-    p.drones.push_back({0, -20, 1.2f});
-    p.credits = 750;
-    w.bullets = {shot(140, 700, 400, true), shot(300, 500, -600, false)};
-    w.powerUps = {PowerUp{200, 400, 18, 18, 120, PowerUpKind::ExtraBomb, true}};
-    w.particles = {Particle{210, 340, 30, -40, 0.2f, 0.5f, 2.5f, 255, 120, 180}};
-    w.texts = {FloatingText{"+600", 200, 330, -40, 0.6f, 255, 255, 100}};
+    World w = deepIntoAGame(GameState::GameOver);
+    w.player.lives = 0;
     return w;
 }
 
@@ -262,7 +285,12 @@ struct Resumption {
 };
 
 Enemy enemy(float y, bool alive) { return Enemy{300, y, 36, 26, 1, 1, alive, 2, 40, 20, 3}; }
-Boss boss(bool alive) { return Boss{260, 80, 180, 110, 900, 1800, 1, alive, 0, 4}; }
+Boss boss(bool alive) {
+    Boss b = bossWith(900);
+    b.alive = alive;
+    b.age = 4;
+    return b;
+}
 
 const Resumption kResumptions[] = {
     {"FormationHigh", {enemy(300, true)}, {}, GameState::Playing, false},
@@ -308,6 +336,19 @@ TEST(Continue, NeedsAFreshPressOfCAnd500Credits) {
     EXPECT_FALSE(tryContinue(w, keys({Key::C})));
     w.player.credits = 750;
     EXPECT_EQ(dump(w), before);
+}
+
+// The game-over screen quotes what the continue charges.
+TEST(Continue, CostsWhatTheGameOverScreenQuotes) {
+    World shown = lostToAShot();
+    const int price = quotedPrice(lineStarting(screenLines(shown), "[C] CONTINUE"));
+    ASSERT_GT(price, 0);
+    World w = lostToAShot();
+    w.player.credits = price - 1;
+    EXPECT_FALSE(tryContinue(w, keys({Key::C})));
+    w.player.credits = price;
+    EXPECT_TRUE(tryContinue(w, keys({Key::C})));
+    EXPECT_EQ(w.player.credits, 0);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST(Bomb, WipesEveryLivingEnemyAtTheComboOfTheMoment) {
         EXPECT_EQ(t.text, "BOMB WIPED!");
         EXPECT_FLOAT_EQ(t.x, 20 + 60.0f * i);
         EXPECT_FLOAT_EQ(t.y, 50 + 5.0f * i);
-        EXPECT_TRUE(t.vy == -30 && t.life == 0.8f && t.r == 255 && t.g == 255 && t.b == 0);
+        EXPECT_TRUE(t.vy == -30 && t.life == 0.8f && t.colour.r == 255 && t.colour.g == 255 && t.colour.b == 0);
     }
 }
 
@@ -102,7 +102,7 @@ TEST(Bomb, InTheBossFightTakes300OffEveryBossAndNeverKills) {
     EXPECT_EQ(t.text, "ULTIMATE BOMB -300");
     EXPECT_FLOAT_EQ(t.x, 400 + 90);
     EXPECT_FLOAT_EQ(t.y, 80);
-    EXPECT_TRUE(t.vy == -40 && t.life == 0.8f && t.r == 255 && t.g == 100 && t.b == 255);
+    EXPECT_TRUE(t.vy == -40 && t.life == 0.8f && t.colour.r == 255 && t.colour.g == 100 && t.colour.b == 255);
 
     // Below 0 it still stands; the next shot that hits it, however weak, ends it.
     w.bullets.push_back(shotAt(330, 120, WeaponClass::Spread, 0.01f));

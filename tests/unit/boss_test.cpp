@@ -10,8 +10,8 @@
 #include "app/frame.h"
 #include "app/states.h"
 #include "play_builders.h"
-#include "temp_workdir.h"
 #include "sim/formation.h"
+#include "temp_workdir.h"
 
 namespace {
 
@@ -49,8 +49,7 @@ TEST(BossStages, ThresholdsAtSixtyAndThirtyPercentOnlyRise) {
         w.bosses.push_back(bossWith(c.hp));
         w.bosses[0].stage = c.stageBefore;
         updateBoss(w, 0);
-        EXPECT_EQ(w.bosses[0].stage, c.stageAfter)
-            << "hp " << c.hp << " from stage " << c.stageBefore;
+        EXPECT_EQ(w.bosses[0].stage, c.stageAfter) << "hp " << c.hp << " from stage " << c.stageBefore;
     }
 }
 
@@ -66,7 +65,10 @@ TEST(BossRings, ComeOnceTheStageIntervalIsReached) {
         {"stage 1 lands on 1.1", 1800, 1, 1.0f, 0.1f, 10},
         {"stage 1 just short", 1800, 1, 1.0f, 0.09f, 0},
         {"entering stage 2 long after the last ring", 1000, 1, 0.8f, 0, 14},
+        {"stage 2 just past 0.75", 1000, 2, 0.7f, 0.06f, 14},
+        {"stage 2 just short", 1000, 2, 0.7f, 0.04f, 0},
         {"stage 3", 500, 3, 0.4f, 0.05f, 18},
+        {"stage 3 just short", 500, 3, 0.4f, 0.04f, 0},
     };
     for (const Case& c : cases) {
         World w = playWorld(GameState::BossFight);
@@ -93,8 +95,7 @@ TEST(BossRings, FirstRingTurnsWithAgeAndLeavesFromTheCentreBeforeTheSwing) {
         EXPECT_NEAR(b.vy, std::sin(angle) * 350, 1e-3) << i;
         EXPECT_FLOAT_EQ(b.x, 260 + 90);
         EXPECT_FLOAT_EQ(b.y, 80 + 55);
-        EXPECT_TRUE(b.w == 8 && b.h == 8 && b.damage == 1.2f && b.active && b.hostile &&
-                    b.kind == 0);
+        EXPECT_TRUE(b.w == 8 && b.h == 8 && b.damage == 1.2f && b.active && b.hostile && b.kind == 0);
     }
     EXPECT_FLOAT_EQ(w.bosses[0].x, std::sin(2.2f) * 190 + 350 - 90);
     EXPECT_FLOAT_EQ(w.bosses[0].y, 80);
@@ -279,8 +280,8 @@ TEST(BossFightFrame, EndsWithPickupsEffectsAndTheSweep) {
     spent.active = false;
     w.bullets = {spent, shotAt(600, 500)};
     w.powerUps.push_back({340, 785, 22, 22, 160, PowerUpKind::ExtraBomb, true});
-    w.particles.push_back({10, 10, 100, 0, 0.01f, 0.3f, 2, 255, 180, 50});
-    w.particles.push_back({10, 10, 100, 0, 0.3f, 0.3f, 2, 255, 180, 50});
+    w.particles.push_back({10, 10, 100, 0, 0.01f, 0.3f, 2, {255, 180, 50}});
+    w.particles.push_back({10, 10, 100, 0, 0.3f, 0.3f, 2, {255, 180, 50}});
     updateBossFight(w, Input{}, 0.02f);
     ASSERT_EQ(w.bullets.size(), 1u);
     EXPECT_FLOAT_EQ(w.bullets[0].x, 600);

@@ -22,6 +22,7 @@ TEST(RectsOverlap, EdgesThatOnlyTouchDoNotOverlap) {
         Rect other;
         bool overlaps;
     };
+    // clang-format off
     const Case cases[] = {
         {"left touches", {90, 100, 10, 10}, false},
         {"left overlaps", {90.5f, 100, 10, 10}, true},
@@ -32,6 +33,7 @@ TEST(RectsOverlap, EdgesThatOnlyTouchDoNotOverlap) {
         {"bottom touches", {100, 110, 20, 10}, false},
         {"bottom overlaps", {100, 109.5f, 20, 10}, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(rectsOverlap(box, c.other), c.overlaps) << c.side;
         EXPECT_EQ(rectsOverlap(c.other, box), c.overlaps) << c.side << ", swapped";
@@ -43,8 +45,7 @@ TEST(MoveBullets, RetiresShotsPastTopOrBottomOnly) {
         float y, vy;
         bool active;
     };
-    const Case cases[] = {
-        {-20, -1000, true}, {-20, -1050, false}, {920, 1000, true}, {920, 1050, false}};
+    const Case cases[] = {{-20, -1000, true}, {-20, -1050, false}, {920, 1000, true}, {920, 1050, false}};
     for (const Case& c : cases) {
         World w = playWorld();
         Bullet b = shotAt(-400, c.y);  // far out at the side: never culled for that
@@ -86,12 +87,8 @@ TEST(MoveBullets, HomingSlidesTowardNearestLivingEnemyWithinReach) {
         {"just within reach, left", {enemyAt(bx - 300, by - 399)}, -240},
         {"corner straight above", {enemyAt(bx, by - 100)}, -240},
         {"nearer one wins", {enemyAt(bx + 50, by - 200), enemyAt(bx - 50, by - 100)}, -240},
-        {"tie goes to the first, right",
-         {enemyAt(bx + 60, by - 80), enemyAt(bx - 60, by - 80)},
-         240},
-        {"tie goes to the first, left",
-         {enemyAt(bx - 60, by - 80), enemyAt(bx + 60, by - 80)},
-         -240},
+        {"tie goes to the first, right", {enemyAt(bx + 60, by - 80), enemyAt(bx - 60, by - 80)}, 240},
+        {"tie goes to the first, left", {enemyAt(bx - 60, by - 80), enemyAt(bx + 60, by - 80)}, -240},
     };
     for (const Case& c : cases) {
         World w = playWorld();
@@ -227,8 +224,8 @@ TEST(Kills, SpentShotStopsAtItsFirstTargetButPiercingGoesThrough) {
         WeaponClass kind;
         bool secondKilled;
     };
-    for (const Case c : {Case{WeaponClass::Spread, false}, Case{WeaponClass::Laser, false},
-                         Case{WeaponClass::Piercing, true}}) {
+    for (const Case c :
+         {Case{WeaponClass::Spread, false}, Case{WeaponClass::Laser, false}, Case{WeaponClass::Piercing, true}}) {
         World w = playWorld();
         w.enemies = {enemyAt(100, 100), enemyAt(110, 104)};
         w.bullets.push_back(shotAt(112, 105, c.kind));
@@ -272,20 +269,16 @@ TEST(Kills, DrawsComeDropKindThenSparks) {
             EXPECT_TRUE(p.w == 22 && p.h == 22 && p.active);
         }
         ASSERT_EQ(w.particles.size(), 18u);
-        const auto speedOf = [](const int draws[2]) {
-            return static_cast<float>(draws[1] % 150 + 70);
-        };
-        EXPECT_FLOAT_EQ(std::hypot(w.particles.front().vx, w.particles.front().vy),
-                        speedOf(firstSpark));
-        EXPECT_FLOAT_EQ(std::hypot(w.particles.back().vx, w.particles.back().vy),
-                        speedOf(lastSpark));
+        const auto speedOf = [](const int draws[2]) { return static_cast<float>(draws[1] % 150 + 70); };
+        EXPECT_FLOAT_EQ(std::hypot(w.particles.front().vx, w.particles.front().vy), speedOf(firstSpark));
+        EXPECT_FLOAT_EQ(std::hypot(w.particles.back().vx, w.particles.back().vy), speedOf(lastSpark));
         EXPECT_FLOAT_EQ(w.particles[0].x, 118);
         EXPECT_FLOAT_EQ(w.particles[0].y, 213);
 
         const FloatingText& t = w.texts.at(0);
         EXPECT_EQ(t.text, "+200");
         EXPECT_TRUE(t.x == 100 && t.y == 200 && t.vy == -40 && t.life == 0.6f);
-        EXPECT_TRUE(t.r == 50 && t.g == 255 && t.b == 150);
+        EXPECT_TRUE(t.colour.r == 50 && t.colour.g == 255 && t.colour.b == 150);
     }
 }
 
@@ -307,8 +300,7 @@ Crossing pierceFor1s(int fps, float enemyY, float vy) {
     for (int frame = 0; frame < fps; ++frame) {
         const float hpBefore = w.enemies[0].hp;
         moveBullets(w, tickedDt(fps, frame));
-        c.framesOver +=
-            w.bullets[0].active && rectsOverlap(boxOf(w.bullets[0]), boxOf(w.enemies[0]));
+        c.framesOver += w.bullets[0].active && rectsOverlap(boxOf(w.bullets[0]), boxOf(w.enemies[0]));
         resolveHits(w);
         c.framesHit += w.enemies[0].hp < hpBefore;
     }

@@ -10,14 +10,10 @@
 
 namespace {
 
-Bullet bulletTagged(float tag, bool active) {
-    return Bullet{tag, 0, 4, 12, 0, -950, 1.5f, active, false, 0};
-}
-PowerUp pickupTagged(float tag, bool active) {
-    return PowerUp{tag, 0, 20, 20, 100, PowerUpKind::PowerBoost, active};
-}
-Particle sparkTagged(float tag, float life) { return Particle{tag, 0, 0, 0, life, 0.5f, 2.5f, 1, 2, 3}; }
-FloatingText popupTagged(float tag, float life) { return FloatingText{"+200", tag, 0, -40, life, 1, 2, 3}; }
+Bullet bulletTagged(float tag, bool active) { return Bullet{tag, 0, 4, 12, 0, -950, 1.5f, active, false, 0}; }
+PowerUp pickupTagged(float tag, bool active) { return PowerUp{tag, 0, 20, 20, 100, PowerUpKind::PowerBoost, active}; }
+Particle sparkTagged(float tag, float life) { return Particle{tag, 0, 0, 0, life, 0.5f, 2.5f, {1, 2, 3}}; }
+FloatingText popupTagged(float tag, float life) { return FloatingText{"+200", tag, 0, -40, life, {1, 2, 3}}; }
 
 template <typename T>
 std::vector<float> tags(const std::vector<T>& list) {
@@ -28,11 +24,10 @@ std::vector<float> tags(const std::vector<T>& list) {
 
 TEST(SweepDead, RemovesTheDeadAndKeepsTheSurvivorsInOrder) {
     World w;
-    w.bullets = {bulletTagged(0, true), bulletTagged(1, false), bulletTagged(2, true),
-                 bulletTagged(3, false), bulletTagged(4, true)};
+    w.bullets = {bulletTagged(0, true), bulletTagged(1, false), bulletTagged(2, true), bulletTagged(3, false),
+                 bulletTagged(4, true)};
     w.powerUps = {pickupTagged(0, false), pickupTagged(1, true), pickupTagged(2, true)};
-    w.particles = {sparkTagged(0, 0.1f), sparkTagged(1, 0), sparkTagged(2, -0.01f),
-                   sparkTagged(3, 0.0001f)};
+    w.particles = {sparkTagged(0, 0.1f), sparkTagged(1, 0), sparkTagged(2, -0.01f), sparkTagged(3, 0.0001f)};
     w.texts = {popupTagged(0, -1), popupTagged(1, 0.5f), popupTagged(2, 0), popupTagged(3, 0.2f)};
     w.enemies = {Enemy{0, 0, 36, 26, 0, 1, false, 0, 40, 20, 0}};
     sweepDead(w);
@@ -45,8 +40,8 @@ TEST(SweepDead, RemovesTheDeadAndKeepsTheSurvivorsInOrder) {
 
 TEST(UpdateEffects, MovesAndAgesSparksAndPopups) {
     World w;
-    w.particles = {Particle{10, 20, 100, -50, 0.5f, 0.5f, 2.5f, 1, 2, 3}};
-    w.texts = {FloatingText{"+200", 30, 40, -40, 0.6f, 1, 2, 3}};
+    w.particles = {Particle{10, 20, 100, -50, 0.5f, 0.5f, 2.5f, {1, 2, 3}}};
+    w.texts = {FloatingText{"+200", 30, 40, -40, 0.6f, {1, 2, 3}}};
     updateEffects(w, 0.1f);
     const Particle& p = w.particles[0];
     EXPECT_FLOAT_EQ(p.x, 20);
@@ -75,8 +70,8 @@ TEST(UpdateEffects, ASparkReachingZeroIsSweptTheSameFrame) {
 
 TEST(UpdateEffects, NothingMovesOrAgesAtDtZero) {
     World w;
-    w.particles = {Particle{10, 20, 100, -50, 0.5f, 0.5f, 2.5f, 1, 2, 3}};
-    w.texts = {FloatingText{"+200", 30, 40, -40, 0.6f, 1, 2, 3}};
+    w.particles = {Particle{10, 20, 100, -50, 0.5f, 0.5f, 2.5f, {1, 2, 3}}};
+    w.texts = {FloatingText{"+200", 30, 40, -40, 0.6f, {1, 2, 3}}};
     updateEffects(w, 0);
     sweepDead(w);
     ASSERT_EQ(w.particles.size(), 1u);
@@ -113,9 +108,9 @@ TEST(SpawnSparks, KillBurstDrawsAngleThenSpeedPerSpark) {
         EXPECT_EQ(p.life, 0.5f);
         EXPECT_EQ(p.maxLife, 0.5f);
         EXPECT_EQ(p.size, 2.5f);
-        EXPECT_EQ(p.r, 255);
-        EXPECT_EQ(p.g, 120);
-        EXPECT_EQ(p.b, 180);
+        EXPECT_EQ(p.colour.r, 255);
+        EXPECT_EQ(p.colour.g, 120);
+        EXPECT_EQ(p.colour.b, 180);
         const float v = std::hypot(p.vx, p.vy);
         EXPECT_TRUE(v > 69.9f && v < 219.1f) << v;
     }
@@ -139,9 +134,9 @@ TEST(SpawnSparks, BossHitBurstDrawsBothComponentsPerSpark) {
         EXPECT_EQ(p.life, 0.3f);
         EXPECT_EQ(p.maxLife, 0.3f);
         EXPECT_EQ(p.size, 2.0f);
-        EXPECT_EQ(p.r, 255);
-        EXPECT_EQ(p.g, 180);
-        EXPECT_EQ(p.b, 50);
+        EXPECT_EQ(p.colour.r, 255);
+        EXPECT_EQ(p.colour.g, 180);
+        EXPECT_EQ(p.colour.b, 50);
     }
     EXPECT_EQ(std::rand(), next);
 }
@@ -168,9 +163,9 @@ TEST(PushPopup, EachKindRisesLivesAndColoursAsTabled) {
         EXPECT_EQ(t.y, 34);
         EXPECT_EQ(t.vy, cases[i].vy);
         EXPECT_EQ(t.life, cases[i].life);
-        EXPECT_EQ(t.r, cases[i].r);
-        EXPECT_EQ(t.g, cases[i].g);
-        EXPECT_EQ(t.b, cases[i].b);
+        EXPECT_EQ(t.colour.r, cases[i].r);
+        EXPECT_EQ(t.colour.g, cases[i].g);
+        EXPECT_EQ(t.colour.b, cases[i].b);
     }
 }
 

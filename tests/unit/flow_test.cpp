@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/world.h"
+#include "play_builders.h"
 #include "sim/flow.h"
 #include "sim/formation.h"
 
@@ -55,43 +56,8 @@ TEST(MakeWorld, StartUpValues) {
     EXPECT_TRUE(w.texts.empty());
 }
 
-// A world deep into a lost game: upgraded player, counters, timers and full lists.
-World worldAfterAGame() {
-    World w = makeWorld();
-    w.state = GameState::GameOver;
-    w.score = 48200;
-    w.wave = 7;
-    w.combo = 5;
-    w.comboTimer = 2.25f;
-    w.fireCooldown = 0.07f;
-    w.shakeTimer = 0.3f;
-    w.hitStopTimer = 0.05f;
-    w.flamePhase = 91.5f;
-    w.stars[0].y = 444;
-    Player& p = w.player;
-    p.x = 20;
-    p.speed = 660;
-    p.lives = 0;
-    p.bombs = 0;
-    p.hasShield = true;
-    p.invulnTimer = 1.2f;
-    p.weaponClass = WeaponClass::Homing;
-    p.powerLevel = 3;
-    p.thrusterLevel = 3;
-    p.capacitorLevel = 4;
-    p.drones.push_back({5, 5, 2});
-    p.credits = 730;
-    w.bullets.push_back(Bullet{1, 2, 3, 4, 0, 400, 1.2f, true, true, 0});
-    w.enemies.push_back(Enemy{80, 750, 36, 26, 3, 4, true, 9, 40, 20, 1});
-    w.bosses.push_back(Boss{260, 80, 180, 110, 0, 1800, 3, false, 0, 30});
-    w.powerUps.push_back(PowerUp{1, 2, 20, 20, 100, PowerUpKind::ExtraDrone, true});
-    w.particles.push_back(Particle{1, 2, 3, 4, 0.2f, 0.5f, 2.5f, 1, 2, 3});
-    w.texts.push_back(FloatingText{"+1000", 1, 2, -40, 0.3f, 1, 2, 3});
-    return w;
-}
-
 TEST(StartNewGame, ResetsThePlayerScoreWaveAndLists) {
-    World w = worldAfterAGame();
+    World w = deepIntoAGame(GameState::GameOver);
     std::srand(31);
     startNewGame(w);
     EXPECT_EQ(w.state, GameState::Playing);
@@ -119,7 +85,7 @@ TEST(StartNewGame, ResetsThePlayerScoreWaveAndLists) {
 
 // The combo, the frame timers, the cooldown and the sky carry over into the new game.
 TEST(StartNewGame, KeepsComboTimersCooldownAndStars) {
-    World w = worldAfterAGame();
+    World w = deepIntoAGame(GameState::GameOver);
     const std::vector<Star> stars = w.stars;
     startNewGame(w);
     EXPECT_EQ(w.combo, 5);

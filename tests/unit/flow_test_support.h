@@ -45,4 +45,3 @@ struct FrameDriver {
         return runFrame(w, clock, clock.lastTicks + step, in, shake);
     }
 };
-

@@ -23,8 +23,8 @@ Enemy enemyAt(float x, float y, float vx = 40, float vy = 20, float phase = 0) {
 struct WaveCase {
     int wave;
     int rows, columns;
-    std::vector<int> types;   // per row, top first
-    std::vector<float> hp;    // per row
+    std::vector<int> types;  // per row, top first
+    std::vector<float> hp;   // per row
 };
 
 const WaveCase kWaveCases[] = {
@@ -253,9 +253,9 @@ TEST(EnemyFire, TheShareOfRemaindersThatFireScalesWithDt) {
         float dt;
         bool fires;
     } cases[] = {
-        {0, 1, 0.0f, false},       {0, 120, 0.002f, true},  {120, 1000, 0.002f, false},
-        {120, 1000, 1.0f / 60, true}, {1000, 1020, 1.0f / 60, false},
-        {1000, 1020, 0.017f, true}, {5900, 6000, 0.1f, true}, {6000, 6100, 0.1f, false},
+        {0, 1, 0.0f, false},          {0, 120, 0.002f, true},         {120, 1000, 0.002f, false},
+        {120, 1000, 1.0f / 60, true}, {1000, 1020, 1.0f / 60, false}, {1000, 1020, 0.017f, true},
+        {5900, 6000, 0.1f, true},     {6000, 6100, 0.1f, false},
     };
     for (const auto& c : cases) {
         World w;

@@ -2,9 +2,13 @@
 // through the working directory, and the one-step replace of the old file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "read_fault.h"
 #include "store/highscores.h"
 
 namespace fs = std::filesystem;
@@ -54,16 +59,40 @@ std::string readFile(const fs::path& file) {
     return text.str();
 }
 
-void writeFile(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
+void writeFile(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+// One entry of a folder as lstat sees it; a regular file's bytes are read, nothing else is
+// opened, so a FIFO in the folder cannot hang the test.
+struct Entry {
+    char kind = '?';  // f file, d folder, l link, p FIFO, s socket, c character device
+    unsigned mode = 0;
+    ino_t inode = 0;
+    std::string data;  // a file's bytes or a link's target
+    bool operator==(const Entry&) const = default;
+};
+
+void PrintTo(const Entry& e, std::ostream* os) {
+    *os << e.kind << " " << std::oct << e.mode << std::dec << " inode " << e.inode << " [" << e.data << "]";
 }
 
-// Everything under `root`: each entry's relative path with its kind and, for files, content.
-std::map<std::string, std::string> snapshot(const fs::path& root) {
-    std::map<std::string, std::string> entries;
+Entry entryOf(const fs::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    Entry e{'?', static_cast<unsigned>(st.st_mode & 07777), st.st_ino, {}};
+    if (S_ISREG(st.st_mode)) e = {'f', e.mode, e.inode, readFile(path)};
+    if (S_ISDIR(st.st_mode)) e.kind = 'd';
+    if (S_ISLNK(st.st_mode)) e = {'l', e.mode, e.inode, fs::read_symlink(path).string()};
+    if (S_ISFIFO(st.st_mode)) e.kind = 'p';
+    if (S_ISSOCK(st.st_mode)) e.kind = 's';
+    if (S_ISCHR(st.st_mode)) e.kind = 'c';
+    return e;
+}
+
+// Everything under `root`, by relative path.
+std::map<std::string, Entry> snapshot(const fs::path& root) {
+    std::map<std::string, Entry> entries;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
-        const std::string name = fs::relative(e.path(), root).string();
-        entries[name] = e.is_directory() ? "<dir>" : "file:" + readFile(e.path());
+        entries[fs::relative(e.path(), root).string()] = entryOf(e.path());
     }
     return entries;
 }
@@ -102,12 +131,13 @@ std::vector<BadInput> badInputs() {
         {"DecimalPoint", "12.5\n34\n", {12, 0, 0, 0, 0}, "150\n12\n0\n0\n0\n"},
         {"NegativeNumbers", "-5\n10\n-20\n", {10, 0, 0, -5, -20}, "150\n10\n0\n0\n-5\n"},
         {"Signs", "+7 -0 007", {7, 7, 0, 0, 0}, "150\n7\n7\n0\n0\n"},
-        {"LimitsOf32Bits", "2147483647\n-2147483648\n", {2147483647, 0, 0, 0, -2147483648},
+        {"LimitsOf32Bits",
+         "2147483647\n-2147483648\n",
+         {2147483647, 0, 0, 0, -2147483648},
          "2147483647\n150\n0\n0\n0\n"},
         {"AboveInt32", "100\n2147483648\n200\n", {100, 0, 0, 0, 0}, "150\n100\n0\n0\n0\n"},
         {"BelowInt32", "-2147483649\n200\n", kZeros, zerosAnd150},
-        {"FarBeyond64Bits", "300\n99999999999999999999999\n1\n", {300, 0, 0, 0, 0},
-         "300\n150\n0\n0\n0\n"},
+        {"FarBeyond64Bits", "300\n99999999999999999999999\n1\n", {300, 0, 0, 0, 0}, "300\n150\n0\n0\n0\n"},
         {"MoreThanFive", "1\n2\n3\n4\n5\n6\n7\n", {7, 6, 5, 4, 3, 2, 1}, "150\n7\n6\n5\n4\n"},
         {"CrlfLineEnds", "300\r\n100\r\n200\r\n", {300, 200, 100, 0, 0}, "300\n200\n150\n100\n0\n"},
         {"RandomBinaryBytes", binaryAfter42(), {42, 0, 0, 0, 0}, "150\n42\n0\n0\n0\n"},
@@ -129,19 +159,22 @@ TEST_P(BadInputFile, ReadsWhatItCanAndTheNextSaveWritesAWholeTable) {
 INSTANTIATE_TEST_SUITE_P(HighScores, BadInputFile, ::testing::ValuesIn(badInputs()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---- Files of several megabytes: made only by the test that reads them.
+// ---- Files of several megabytes: made only by the test that reads them. Reading keeps the
+// best values that can be drawn and stops at the first bad token without reading on.
 
 struct LargeInput {
     const char* name;
     std::string (*make)();
-    std::size_t count;   // entries the reader returns, largest first
-    Table best;          // the first five of them
-    std::string saved;   // the file after saving 150
+    Table kept;         // what the reader returns, largest first
+    std::string saved;  // the file after saving 150
+    long reads;         // reads of the file a load makes; 0: not checked
 };
 
 void PrintTo(const LargeInput& c, std::ostream* os) { *os << c.name; }
 
 std::string hugeNumber() { return std::string(5 << 20, '9'); }
+std::string hugeZeroRun() { return std::string(5 << 20, '0') + "17\n"; }
+std::string badTokenBeforeMegabytes() { return "3\n1\nx" + std::string(5 << 20, '7'); }
 
 // The values 0 to 999999, one per line: about 6.9 MB.
 std::string millionValues() {
@@ -150,15 +183,26 @@ std::string millionValues() {
     return text;
 }
 
+// The best fifteen of 0 to 999999.
+Table bestOfMillion() {
+    Table best;
+    for (int v = 999999; v > 999999 - static_cast<int>(kHighScoresKept); --v) best.push_back(v);
+    return best;
+}
+
 struct LargeInputFile : HighScoreFile, ::testing::WithParamInterface<LargeInput> {};
 
-TEST_P(LargeInputFile, ReadsEveryValueAndTheNextSaveKeepsFive) {
+TEST_P(LargeInputFile, KeepsTheBestValuesAndTheNextSaveKeepsFive) {
     const LargeInput& c = GetParam();
     writeFile(file, c.make());
+    readfault::countReadsOf(file);
     const Table table = loadHighScores(file);
-    ASSERT_EQ(table.size(), c.count);
-    EXPECT_TRUE(std::is_sorted(table.begin(), table.end(), std::greater<>()));
-    EXPECT_EQ(Table(table.begin(), table.begin() + 5), c.best);
+    const long reads = readfault::readsCounted();
+    readfault::stop();
+    EXPECT_EQ(table, c.kept);
+    if (c.reads > 0) {
+        EXPECT_EQ(reads, c.reads) << "the file was read on past what decides the table";
+    }
 
     saveHighScore(150, file);
     EXPECT_EQ(readFile(file), c.saved);
@@ -167,10 +211,11 @@ TEST_P(LargeInputFile, ReadsEveryValueAndTheNextSaveKeepsFive) {
 
 INSTANTIATE_TEST_SUITE_P(
     HighScores, LargeInputFile,
-    ::testing::Values(LargeInput{"HugeSingleNumber", hugeNumber, 5, kZeros, "150\n0\n0\n0\n0\n"},
-                      LargeInput{"MillionValues", millionValues, 1'000'000,
-                                 {999999, 999998, 999997, 999996, 999995},
-                                 "999999\n999998\n999997\n999996\n999995\n"}),
+    ::testing::Values(
+        LargeInput{"HugeSingleNumber", hugeNumber, kZeros, "150\n0\n0\n0\n0\n", 1},
+        LargeInput{"HugeRunOfLeadingZeros", hugeZeroRun, {17, 0, 0, 0, 0}, "150\n17\n0\n0\n0\n", 0},
+        LargeInput{"BadTokenBeforeMegabytes", badTokenBeforeMegabytes, {3, 1, 0, 0, 0}, "150\n3\n1\n0\n0\n", 1},
+        LargeInput{"MillionValues", millionValues, bestOfMillion(), "999999\n999998\n999997\n999996\n999995\n", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Saves that cannot be made change nothing on disk and leave no stray file.
@@ -204,8 +249,9 @@ fs::path storedTable(const fs::path& dir) {
 
 fs::path storedTableInReadOnlyFolder(const fs::path& dir) {
     const fs::path file = storedTable(dir);
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
     return file;
 }
 
@@ -232,8 +278,8 @@ bool fillTheDisk() {
 int saveInChild(const fs::path& dir, const fs::path& file, Limit limit) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const bool limited = limit == Limit::None ||
-                             (limit == Limit::NoWriteAccess ? loseWriteAccess(dir) : fillTheDisk());
+        const bool limited =
+            limit == Limit::None || (limit == Limit::NoWriteAccess ? loseWriteAccess(dir) : fillTheDisk());
         if (!limited) std::_Exit(kCannotLimit);
         saveHighScore(150, file);
         std::_Exit(0);
@@ -259,12 +305,11 @@ TEST_P(FailedSaveFile, LeavesTheFolderAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     HighScores, FailedSaveFile,
-    ::testing::Values(FailedSave{"FileIsADirectory", fileIsADirectory, Limit::None, kZeros},
-                      FailedSave{"ParentIsARegularFile", parentIsARegularFile, Limit::None, kZeros},
-                      FailedSave{"FolderNotWritable", storedTableInReadOnlyFolder,
-                                 Limit::NoWriteAccess, {300, 200, 0, 0, 0}},
-                      FailedSave{"DiskFullMidWrite", storedTable, Limit::FullDisk,
-                                 {300, 200, 0, 0, 0}}),
+    ::testing::Values(
+        FailedSave{"FileIsADirectory", fileIsADirectory, Limit::None, kZeros},
+        FailedSave{"ParentIsARegularFile", parentIsARegularFile, Limit::None, kZeros},
+        FailedSave{"FolderAndFileNotWritable", storedTableInReadOnlyFolder, Limit::NoWriteAccess, {300, 200, 0, 0, 0}},
+        FailedSave{"DiskFullMidWrite", storedTable, Limit::FullDisk, {300, 200, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Round trips through highscores.dat in the working directory, as the game uses it.
@@ -330,6 +375,509 @@ TEST_F(HighScoreFile, ReplacementKeepsThePermissionsAPlainWriteWould) {
     saveHighScore(2, file);
     EXPECT_EQ(fs::status(file).permissions(), static_cast<fs::perms>(0640)) << "a replacement keeps the old mode";
     ::umask(mask);
+}
+
+// ---- Whatever lies at highscores.dat: nothing hangs, nothing unread is overwritten, and the
+// file's own permission decides whether it is written.
+
+enum class Who { Self, NormalUser, ReadError };
+enum class After { Unchanged, InPlace, Replaced };
+
+struct Hostile {
+    const char* name;
+    fs::path (*setUp)(const fs::path& dir);  // builds the folder; an empty path: cannot here
+    Who who;                                 // who saves, or the fault the save meets
+    Table loaded;                            // what that saver's load returns
+    After after;
+    std::string saved;  // the file's bytes after an InPlace or Replaced save
+};
+
+void PrintTo(const Hostile& c, std::ostream* os) { *os << c.name; }
+
+constexpr uid_t kNobody = 65534;
+constexpr unsigned kWatchdogSeconds = 10;
+
+// A privileged process reads and writes through the mode bits, so it becomes "nobody".
+bool becomeNormalUser() {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+        return false;
+    }
+    return ::geteuid() != 0;
+}
+
+bool isRoot() { return ::geteuid() == 0; }
+
+void setMode(const fs::path& p, unsigned mode) { fs::permissions(p, static_cast<fs::perms>(mode)); }
+
+fs::path tableWithMode(const fs::path& dir, unsigned fileMode, unsigned dirMode) {
+    const fs::path file = storedTable(dir);
+    setMode(file, fileMode);
+    setMode(dir, dirMode);
+    return file;
+}
+
+fs::path fifo(const fs::path& dir) {
+    ::mkfifo((dir / kHighScoreFile).c_str(), 0666);
+    return dir / kHighScoreFile;
+}
+
+fs::path boundSocket(const fs::path& dir) {
+    const fs::path file = dir / kHighScoreFile;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    file.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::close(fd);
+    return file;
+}
+
+fs::path linkTo(const fs::path& dir, const fs::path& target) {
+    fs::create_symlink(target, dir / kHighScoreFile);
+    return dir / kHighScoreFile;
+}
+
+fs::path linkToStdin(const fs::path& dir) { return linkTo(dir, "/dev/stdin"); }
+fs::path linkToDevNull(const fs::path& dir) { return linkTo(dir, "/dev/null"); }
+fs::path linkToFifo(const fs::path& dir) {
+    ::mkfifo((dir / "pipe").c_str(), 0666);
+    return linkTo(dir, "pipe");
+}
+fs::path noPermissions(const fs::path& dir) { return tableWithMode(dir, 0000, 0777); }
+fs::path writeOnly(const fs::path& dir) { return tableWithMode(dir, 0200, 0777); }
+fs::path readOnly(const fs::path& dir) { return tableWithMode(dir, 0444, 0777); }
+fs::path writable(const fs::path& dir) { return tableWithMode(dir, 0666, 0777); }
+fs::path writableInReadOnlyFolder(const fs::path& dir) { return tableWithMode(dir, 0666, 0555); }
+fs::path missingInReadOnlyFolder(const fs::path& dir) {
+    setMode(dir, 0555);
+    return dir / kHighScoreFile;
+}
+
+// A long tail after a bad token: the rewrite in place must cut the file to the new table.
+fs::path garbledWritableInReadOnlyFolder(const fs::path& dir) {
+    writeFile(dir / kHighScoreFile, "300\n200\nnot a number, and a long tail behind it\n");
+    setMode(dir / kHighScoreFile, 0666);
+    setMode(dir, 0555);
+    return dir / kHighScoreFile;
+}
+
+// The saver is "nobody"; only root can set these up.
+fs::path rootsFileInUsersFolder(const fs::path& dir) {
+    if (!isRoot()) return {};
+    const fs::path file = tableWithMode(dir, 0644, 0755);
+    if (::chown(dir.c_str(), kNobody, kNobody) != 0) return {};
+    return file;
+}
+
+fs::path rootsWritableFileInStickyFolder(const fs::path& dir) {
+    if (!isRoot()) return {};
+    return tableWithMode(dir, 0666, 01777);
+}
+
+const std::string k300_200_150 = "300\n200\n150\n0\n0\n";
+
+std::vector<Hostile> hostiles() {
+    const Table stored{300, 200, 0, 0, 0};
+    return {
+        {"Fifo", fifo, Who::Self, kZeros, After::Unchanged, {}},
+        {"Socket", boundSocket, Who::Self, kZeros, After::Unchanged, {}},
+        {"LinkToStdinThatNeverEnds", linkToStdin, Who::Self, kZeros, After::Unchanged, {}},
+        {"LinkToDevNull", linkToDevNull, Who::Self, kZeros, After::Unchanged, {}},
+        {"LinkToFifo", linkToFifo, Who::Self, kZeros, After::Unchanged, {}},
+        {"ReadErrorAtGameOver", storedTable, Who::ReadError, kZeros, After::Unchanged, {}},
+        {"NoPermissions", noPermissions, Who::NormalUser, kZeros, After::Unchanged, {}},
+        {"WriteOnly", writeOnly, Who::NormalUser, kZeros, After::Unchanged, {}},
+        {"ReadOnlyFileInWritableFolder", readOnly, Who::NormalUser, stored, After::Unchanged, {}},
+        {"RootsFileInUsersFolder", rootsFileInUsersFolder, Who::NormalUser, stored, After::Unchanged, {}},
+        {"MissingInReadOnlyFolder", missingInReadOnlyFolder, Who::NormalUser, kZeros, After::Unchanged, {}},
+        {"WritableFileInWritableFolder", writable, Who::NormalUser, stored, After::Replaced, k300_200_150},
+        {"WritableFileInReadOnlyFolder", writableInReadOnlyFolder, Who::NormalUser, stored, After::InPlace,
+         k300_200_150},
+        {"GarbledFileInReadOnlyFolder", garbledWritableInReadOnlyFolder, Who::NormalUser, stored, After::InPlace,
+         k300_200_150},
+        {"RootsWritableFileInStickyFolder", rootsWritableFileInStickyFolder, Who::NormalUser, stored, After::InPlace,
+         k300_200_150},
+    };
+}
+
+struct ChildRun {
+    int status;          // exit code, or minus the signal that ended the child
+    std::string output;  // what it wrote to its pipe
+};
+
+// Runs `body` in a child under a watchdog, so a save that hangs fails the test instead of
+// hanging it. The child's stdin is a pipe that never ends.
+ChildRun inChild(const std::function<int(int out)>& body) {
+    int out[2];
+    int in[2];
+    if (::pipe(out) != 0 || ::pipe(in) != 0) throw std::runtime_error("pipe failed");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(kWatchdogSeconds);
+        ::dup2(in[0], STDIN_FILENO);
+        ::close(out[0]);
+        std::_Exit(body(out[1]));
+    }
+    ::close(out[1]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(in[0]);
+    ::close(in[1]);
+    std::string output;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), output};
+}
+
+std::string asLines(const Table& table) {
+    std::string text;
+    for (const int v : table) text += std::to_string(v) + "\n";
+    return text;
+}
+
+std::string asText(const Table& table) {
+    std::string text;
+    for (const int v : table) text += std::to_string(v) + " ";
+    return text;
+}
+
+struct HostileFile : HighScoreFile, ::testing::WithParamInterface<Hostile> {};
+
+TEST_P(HostileFile, LoadsAndSavesInBoundedTimeAndOverwritesNothingUnread) {
+    const Hostile& c = GetParam();
+    const fs::path target = c.setUp(dir.path);
+    if (target.empty()) GTEST_SKIP() << "only root can set this folder up";
+    const auto before = snapshot(dir.path);
+
+    const ChildRun run = inChild([&](int out) {
+        if (c.who == Who::NormalUser && !becomeNormalUser()) return kCannotLimit;
+        if (c.who == Who::ReadError) readfault::failReadsOf(target);
+        const std::string loaded = asText(loadHighScores(target));
+        if (::write(out, loaded.data(), loaded.size()) < 0) return 2;
+        saveHighScore(150, target);
+        return 0;
+    });
+    if (run.status == kCannotLimit) GTEST_SKIP() << "this process cannot become a normal user";
+    ASSERT_NE(run.status, -SIGALRM) << "the load or the save hung";
+    ASSERT_EQ(run.status, 0) << "the child failed";
+    EXPECT_EQ(run.output, asText(c.loaded));
+
+    auto after = snapshot(dir.path);
+    const std::string name = target.filename().string();
+    if (c.after == After::Unchanged) {
+        EXPECT_EQ(after, before);
+        return;
+    }
+    ASSERT_TRUE(after.count(name));
+    EXPECT_EQ(after[name].kind, 'f');
+    EXPECT_EQ(after[name].data, c.saved);
+    if (c.after == After::InPlace) {
+        EXPECT_EQ(after[name].inode, before.at(name).inode) << "not rewritten in place";
+        EXPECT_EQ(after[name].mode, before.at(name).mode);
+    } else {
+        EXPECT_NE(after[name].inode, before.at(name).inode) << "not replaced in one step";
+    }
+    after.erase(name);
+    auto others = before;
+    others.erase(name);
+    EXPECT_EQ(after, others) << "something beside the file changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(HighScores, HostileFile, ::testing::ValuesIn(hostiles()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A replacement never takes over set-id bits, nor the mode of what a link points at.
+
+struct ModeCase {
+    const char* name;
+    void (*setUp)(const fs::path& dir);
+    unsigned mode;  // of the replacement, under umask 022
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+fs::path program(const fs::path& dir) { return dir / "program"; }
+
+void setuidProgram(const fs::path& dir) {
+    writeFile(program(dir), "100\n");
+    setMode(program(dir), 04755);
+}
+
+const ModeCase kModeCases[] = {
+    {"FirstFileFollowsTheUmask", [](const fs::path&) {}, 0644},
+    {"KeepsReadAndWriteBits", [](const fs::path& d) { tableWithMode(d, 0604, 0700); }, 0604},
+    {"DropsSetIdAndSticky", [](const fs::path& d) { tableWithMode(d, 07777, 0700); }, 0666},
+    {"DropsExecuteBits", [](const fs::path& d) { tableWithMode(d, 0755, 0700); }, 0644},
+    {"LinkToSetuidProgram",
+     [](const fs::path& d) {
+         setuidProgram(d);
+         fs::create_symlink("program", d / kHighScoreFile);
+     },
+     0644},
+};
+
+struct ReplacementMode : HighScoreFile, ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ReplacementMode, IsAPlainTableFileMode) {
+    const ModeCase& c = GetParam();
+    c.setUp(dir.path);
+    const bool linked = fs::is_symlink(file);
+    const mode_t mask = ::umask(022);
+    saveHighScore(7, file);
+    ::umask(mask);
+    EXPECT_EQ(entryOf(file).kind, 'f');
+    EXPECT_EQ(entryOf(file).mode, c.mode);
+    if (linked) {
+        const Entry target = entryOf(program(dir.path));
+        EXPECT_EQ(target, (Entry{'f', 04755, target.inode, "100\n"})) << "the link's target changed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HighScores, ReplacementMode, ::testing::ValuesIn(kModeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Temporaries left by a save that was killed are cleared by the next one.
+
+void ageBy(const fs::path& p, int seconds) {
+    timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+TEST_F(HighScoreFile, SaveRemovesOnlyItsOwnOldTemporaries) {
+    struct Leftover {
+        const char* name;
+        bool link;
+        int age;       // seconds
+        bool removed;  // by the next save
+    };
+    std::vector<Leftover> leftovers = {
+        {".highscores.dat.a1B2c3", false, 120, true},  {".highscores.dat.Zz9Yy8", false, 3600, true},
+        {".highscores.dat.fresh1", false, 5, false},   {".highscores.dat.link01", true, 120, false},
+        {".highscores.dat.abc12", false, 120, false},  {".highscores.dat.abc1234", false, 120, false},
+        {".highscores.dat.ab-123", false, 120, false}, {".other.dat.a1B2c3", false, 120, false},
+        {"highscores.dat.a1B2c3", false, 120, false},
+    };
+    if (isRoot()) leftovers.push_back({".highscores.dat.nobody", false, 120, false});
+    writeFile(dir.path / "outside", "keep\n");
+    for (const Leftover& l : leftovers) {
+        const fs::path p = dir.path / l.name;
+        if (l.link) {
+            fs::create_symlink("outside", p);
+        } else {
+            writeFile(p, "1\n");
+        }
+        ageBy(p, l.age);
+    }
+    if (isRoot()) {
+        const fs::path others = dir.path / ".highscores.dat.nobody";
+        ASSERT_EQ(::lchown(others.c_str(), kNobody, kNobody), 0);
+        ageBy(others, 120);
+    }
+
+    saveHighScore(5, file);
+    for (const Leftover& l : leftovers) {
+        EXPECT_EQ(fs::exists(fs::symlink_status(dir.path / l.name)), !l.removed) << l.name;
+    }
+    EXPECT_EQ(readFile(dir.path / "outside"), "keep\n");
+    EXPECT_EQ(readFile(file), "5\n0\n0\n0\n0\n");
+}
+
+// A save killed at any moment leaves the old table or the new one, whole; what it leaves
+// beside the file is cleared by a later save once it is old.
+TEST_F(HighScoreFile, KilledSavesLeaveAWholeTableAndALaterSaveClearsTheirTemporaries) {
+    writeFile(file, "0\n0\n0\n0\n0\n");
+    Table kept = kZeros;
+    std::mt19937 gen(11);
+    for (int round = 1; round <= 60; ++round) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            saveHighScore(round, file);
+            std::_Exit(0);
+        }
+        ::usleep(gen() % 3000);  // a save takes a few milliseconds on a disk
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        Table merged = kept;
+        merged.push_back(round);
+        std::sort(merged.begin(), merged.end(), std::greater<>());
+        merged.resize(5);
+        const std::string now = readFile(file);
+        ASSERT_TRUE(now == asLines(kept) || now == asLines(merged)) << "round " << round << " left: " << now;
+        if (now == asLines(merged)) kept = merged;
+    }
+    for (const auto& [name, entry] : snapshot(dir.path)) {
+        if (name != kHighScoreFile) ageBy(dir.path / name, 120);
+    }
+    saveHighScore(1000, file);
+    EXPECT_EQ(snapshot(dir.path).size(), 1u) << "temporaries of killed saves are still there";
+}
+
+// ---- Two games saving at once keep each other's scores.
+
+// Two games end at the same moment, round after round; both scores of every round are the best
+// so far, so both must be in the table after it.
+TEST_F(HighScoreFile, TwoGamesSavingAtOnceKeepBothScores) {
+    constexpr int kRounds = 40;
+    std::vector<std::string> lost;
+    for (int round = 1; round <= kRounds; ++round) {
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::vector<pid_t> games;
+        for (int game = 0; game < 2; ++game) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::alarm(kWatchdogSeconds);
+                char start;
+                if (::read(go[0], &start, 1) != 1) std::_Exit(2);
+                saveHighScore(10 * round + game, file);
+                std::_Exit(0);
+            }
+            games.push_back(pid);
+        }
+        ASSERT_EQ(::write(go[1], "go", 2), 2);
+        for (const pid_t pid : games) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a game failed or hung";
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+        const Table table = loadHighScores(file);
+        if (table[0] != 10 * round + 1 || table[1] != 10 * round)
+            lost.push_back("round " + std::to_string(round) + ": " + asText(table));
+    }
+    EXPECT_EQ(lost, std::vector<std::string>{}) << "scores dropped by a save made at the same time";
+    EXPECT_EQ(snapshot(dir.path).size(), 1u);
+}
+
+TEST_F(HighScoreFile, SaveSkipsRatherThanWaitsForALockHeldElsewhere) {
+    writeFile(file, "300\n200\n");
+    const int folder = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+    const ChildRun run = inChild([&](int) {
+        saveHighScore(150, file);
+        return 0;
+    });
+    ::close(folder);
+    EXPECT_EQ(run.status, 0) << "the save hung on the lock";
+    EXPECT_EQ(readFile(file), "300\n200\n");
+
+    saveHighScore(150, file);  // the lock is free again
+    EXPECT_EQ(readFile(file), k300_200_150);
+}
+
+// ---- The screen reads the file once per version of it: an edit shows in the next frame, an
+// unchanged file is not read again.
+
+struct CacheStep {
+    const char* name;
+    void (*change)(const fs::path& file);  // between the first load and the second
+    Table second;                          // what the second load returns
+    bool readAgain;                        // whether it reads the file
+};
+
+void PrintTo(const CacheStep& c, std::ostream* os) { *os << c.name; }
+
+void settled(const fs::path& file, const std::string& text, int age) {
+    writeFile(file, text);
+    ageBy(file, age);
+}
+
+// Stamps `file` with the modification time `at`.
+void stampAt(const fs::path& file, const timespec& at) {
+    const timespec times[2] = {{0, UTIME_OMIT}, at};
+    ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+}
+
+const CacheStep kCacheSteps[] = {
+    {"UnchangedFile", [](const fs::path&) {}, {300, 200, 0, 0, 0}, false},
+    {"SameSizeEditWithAnOlderStamp",
+     [](const fs::path& f) { settled(f, "301\n200\n", 7200); },
+     {301, 200, 0, 0, 0},
+     true},
+    {"SameSizeEditJustNow", [](const fs::path& f) { writeFile(f, "301\n200\n"); }, {301, 200, 0, 0, 0}, true},
+    {"ReplacedBySameSizeAndStamp",
+     [](const fs::path& f) {
+         const fs::path other = f.parent_path() / "other";
+         writeFile(other, "999\n100\n");
+         struct stat st {};
+         ::stat(f.c_str(), &st);
+         stampAt(other, st.st_mtim);
+         fs::rename(other, f);
+     },
+     {999, 100, 0, 0, 0},
+     true},
+    {"Grown", [](const fs::path& f) { std::ofstream(f, std::ios::app) << "400\n"; }, {400, 300, 200, 0, 0}, true},
+    {"Removed", [](const fs::path& f) { fs::remove(f); }, kZeros, false},
+    {"BecameAFifo",
+     [](const fs::path& f) {
+         fs::remove(f);
+         ::mkfifo(f.c_str(), 0666);
+     },
+     kZeros, false},
+};
+
+struct ScreenReads : HighScoreFile, ::testing::WithParamInterface<CacheStep> {};
+
+TEST_P(ScreenReads, OnlyAChangedFileIsReadAgain) {
+    const CacheStep& c = GetParam();
+    settled(file, "300\n200\n", 3600);
+    EXPECT_EQ(loadHighScores(file), (Table{300, 200, 0, 0, 0}));
+    c.change(file);
+    readfault::countReadsOf(file);
+    EXPECT_EQ(loadHighScores(file), c.second);
+    EXPECT_EQ(readfault::readsCounted() > 0, c.readAgain);
+    readfault::stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(HighScores, ScreenReads, ::testing::ValuesIn(kCacheSteps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file system stamps with a coarse clock: two same-size edits within one tick carry the
+// same stamp, and the second must still show.
+TEST_F(HighScoreFile, SameSizeEditWithinOneClockTickShows) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    writeFile(file, "300\n200\n");
+    stampAt(file, now);
+    EXPECT_EQ(loadHighScores(file), (Table{300, 200, 0, 0, 0}));
+    writeFile(file, "301\n200\n");
+    stampAt(file, now);
+    EXPECT_EQ(loadHighScores(file), (Table{301, 200, 0, 0, 0}));
+}
+
+TEST_F(HighScoreFile, AFailedReadIsNotKeptForTheNextFrame) {
+    settled(file, "300\n200\n", 3600);
+    {
+        const readfault::Failing failing(file);
+        EXPECT_EQ(loadHighScores(file), kZeros);
+    }
+    EXPECT_EQ(loadHighScores(file), (Table{300, 200, 0, 0, 0}));
+    {
+        const readfault::Failing failing(file);
+        EXPECT_EQ(loadHighScores(file), (Table{300, 200, 0, 0, 0})) << "the unchanged file is served as read";
+    }
+}
+
+// ---- The reader takes a file in pieces of any size and reads it as a whole.
+
+TEST(HighScoreReader, PiecesReadAsTheWhole) {
+    for (const BadInput& c : badInputs()) {
+        if (!c.content) continue;
+        const std::string& text = *c.content;
+        for (std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}}) {
+            HighScoreReader reader;
+            for (std::size_t at = 0; at < text.size(); at += piece) {
+                if (!feedHighScores(reader, std::string_view(text).substr(at, piece))) break;
+            }
+            EXPECT_EQ(finishHighScores(reader), c.table) << c.name << " in pieces of " << piece;
+        }
+    }
 }
 
 }  // namespace

@@ -10,9 +10,7 @@
 namespace {
 
 // A pickup just over the ship (326..374 across, 780..816 down).
-PowerUp pickupOverShip(PowerUpKind kind, float x = 340) {
-    return {x, 790, 22, 22, 160, kind, true};
-}
+PowerUp pickupOverShip(PowerUpKind kind, float x = 340) { return {x, 790, 22, 22, 160, kind, true}; }
 
 TEST(PowerUps, EachKindGivesItsEffectAndEveryCollectionPays350) {
     struct Case {
@@ -22,22 +20,18 @@ TEST(PowerUps, EachKindGivesItsEffectAndEveryCollectionPays350) {
         std::function<bool(const Player&)> after;
     };
     const Case cases[] = {
-        {"power up", PowerUpKind::PowerBoost, [](Player&) {},
-         [](const Player& p) { return p.powerLevel == 2; }},
+        {"power up", PowerUpKind::PowerBoost, [](Player&) {}, [](const Player& p) { return p.powerLevel == 2; }},
         {"power at its cap", PowerUpKind::PowerBoost, [](Player& p) { p.powerLevel = 3; },
          [](const Player& p) { return p.powerLevel == 3; }},
-        {"shield", PowerUpKind::ShieldCharge, [](Player&) {},
-         [](const Player& p) { return p.hasShield; }},
+        {"shield", PowerUpKind::ShieldCharge, [](Player&) {}, [](const Player& p) { return p.hasShield; }},
         {"shield already up", PowerUpKind::ShieldCharge, [](Player& p) { p.hasShield = true; },
          [](const Player& p) { return p.hasShield; }},
         {"bomb, no limit", PowerUpKind::ExtraBomb, [](Player& p) { p.bombs = 9; },
          [](const Player& p) { return p.bombs == 10; }},
-        {"drone joins at angle 0", PowerUpKind::ExtraDrone,
-         [](Player& p) { p.drones[1].angle = 2; },
+        {"drone joins at angle 0", PowerUpKind::ExtraDrone, [](Player& p) { p.drones[1].angle = 2; },
          [](const Player& p) {
              const Drone& d = p.drones.back();
-             return p.drones.size() == 3 && d.angle == 0 && d.offsetX == 0 && d.offsetY == 0 &&
-                    p.drones[1].angle == 2;
+             return p.drones.size() == 3 && d.angle == 0 && d.offsetX == 0 && d.offsetY == 0 && p.drones[1].angle == 2;
          }},
         {"fifth drone", PowerUpKind::ExtraDrone, [](Player& p) { p.drones.resize(4); },
          [](const Player& p) { return p.drones.size() == 4; }},
@@ -58,8 +52,7 @@ TEST(PowerUps, EachKindGivesItsEffectAndEveryCollectionPays350) {
 TEST(PowerUps, TwoTouchingTheShipInOneFrameAreBothCollected) {
     World w = playWorld();
     w.player.drones.resize(3);
-    w.powerUps = {pickupOverShip(PowerUpKind::ExtraDrone, 330),
-                  pickupOverShip(PowerUpKind::ExtraDrone, 350)};
+    w.powerUps = {pickupOverShip(PowerUpKind::ExtraDrone, 330), pickupOverShip(PowerUpKind::ExtraDrone, 350)};
     updatePowerUps(w, 0.01f);
     EXPECT_EQ(w.player.drones.size(), 4u);  // the second finds the escort full
     EXPECT_EQ(w.score, 700);

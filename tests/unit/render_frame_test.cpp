@@ -15,10 +15,10 @@ namespace {
 World busyWorld(GameState s) {
     World w = makeWorld();
     w.state = s;
-    w.particles.push_back({40, 50, 10, 10, 0.25f, 0.5f, 2.5f, 255, 120, 180});
+    w.particles.push_back({40, 50, 10, 10, 0.25f, 0.5f, 2.5f, {255, 120, 180}});
     w.enemies.push_back({90, 100, 40, 30, 10, 3, true, 0, 40, 20, 0});
     w.bosses.push_back({200, 60, 300, 120, 1500, 3000, 1, true, 0, 0});
-    w.texts.push_back({"+200", 120.5f, 300.25f, -40, 0.2f, 255, 255, 0});
+    w.texts.push_back({"+200", 120.5f, 300.25f, -40, 0.2f, {255, 255, 0}});
     return w;
 }
 
@@ -61,7 +61,7 @@ TEST(RenderFrame, FiveStepsWithTheScreenOrThePlayFieldByState) {
     const struct {
         GameState state;
         bool playField;
-    } cases[] = {{GameState::Title, false},   {GameState::HighScores, false}, {GameState::Armory, false},
+    } cases[] = {{GameState::Title, false},    {GameState::HighScores, false}, {GameState::Armory, false},
                  {GameState::GameOver, false}, {GameState::Playing, true},     {GameState::BossFight, true}};
     for (const auto& c : cases) {
         const World w = busyWorld(c.state);
@@ -85,9 +85,9 @@ TEST(RenderFrame, DividerBossBarScreensAndPanelStayStillUnderShake) {
         const std::vector<Cmd> shaken = paintedOf(frameList(w, 5, -6));
         ASSERT_EQ(still.size(), shaken.size());
         for (std::size_t i = 0; i < still.size(); ++i) {
-            const FRect& r = still[i].rect;
+            const Rect& r = still[i].rect;
             const bool fixed = still[i].op == DrawOp::Text ? still[i].text != "+200"
-                                                           : r == FRect{700, 0, 3, 900} || (r.x == 50 && r.y == 30);
+                                                           : r == Rect{700, 0, 3, 900} || (r.x == 50 && r.y == 30);
             if (fixed) {
                 EXPECT_EQ(shaken[i], still[i]) << "entry " << i;
             } else {

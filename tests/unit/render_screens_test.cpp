@@ -10,6 +10,7 @@
 #include "render/screens.h"
 #include "render_test_support.h"
 #include "sim/flow.h"
+#include "sim/powerups.h"
 #include "store/highscores.h"
 #include "temp_workdir.h"
 
@@ -45,14 +46,14 @@ World inState(GameState s) {
 
 TEST(Screens, TitleHeadingThenWhiteOnceForTheFourLines) {
     EXPECT_EQ(screenOf(inState(GameState::Title)), (std::vector<Cmd>{
-                                                        setColourCmd(0, 255, 200),
-                                                        textCmd(240, 300, "ZORVAK: MASTER RELEASE"),
-                                                        kWhite,
-                                                        textCmd(240, 410, "PRESS ENTER TO START"),
-                                                        textCmd(250, 460, "PRESS H FOR HIGHSCORES"),
-                                                        textCmd(260, 510, "MOVE: A / D | FIRE: SPACE"),
-                                                        textCmd(270, 550, "BOMB: B"),
-                                                    }));
+                                                       setColourCmd(0, 255, 200),
+                                                       textCmd(240, 300, "ZORVAK: MASTER RELEASE"),
+                                                       kWhite,
+                                                       textCmd(240, 410, "PRESS ENTER TO START"),
+                                                       textCmd(250, 460, "PRESS H FOR HIGHSCORES"),
+                                                       textCmd(260, 510, "MOVE: A / D | FIRE: SPACE"),
+                                                       textCmd(270, 550, "BOMB: B"),
+                                                   }));
 }
 
 TEST(Screens, ArmoryShowsCreditsAndTheFiveOffers) {
@@ -191,15 +192,30 @@ TEST(StatusPanel, ValuesAsTheyStandWithWidthsThatNeverCut) {
               (std::vector<std::string>{"--- PILOT STATUS ---", "SCORE:    1234567", "CREDITS:  100000 CR",
                                         "COMBO:    8x", "LIVES:    0", "BOMBS:    12", "WAVE:     25 (INF)",
                                         "--- WEAPON RIG ---", "CLASS:    PIERCING", "POWER LVL:3/3",
-                                        "--- SHIP MODULES ---", "THRUSTERS:LV 10", "CAPACITOR:LV 7",
-                                        "DRONES:   4/4"}));
+                                        "--- SHIP MODULES ---", "THRUSTERS:LV 10", "CAPACITOR:LV 7", "DRONES:   4/4"}));
+}
+
+// The caps the panel quotes are the ones play stops at: power raised and drones
+// collected far past their caps read "N/N".
+TEST(StatusPanel, QuotedCapsAreWherePlayStops) {
+    World w = makeWorld();
+    for (int i = 0; i < 10; ++i) {
+        boostPower(w.player);
+        w.powerUps.push_back({340, 790, 22, 22, 160, PowerUpKind::ExtraDrone, true});  // over the ship
+        updatePowerUps(w, 0);
+    }
+    const std::vector<std::string> texts = textsOf(panelOf(w));
+    const std::string power = std::to_string(w.player.powerLevel);
+    const std::string drones = std::to_string(w.player.drones.size());
+    EXPECT_EQ(texts[9], "POWER LVL:" + power + "/" + power);
+    EXPECT_EQ(texts[13], "DRONES:   " + drones + "/" + drones);
 }
 
 TEST(StatusPanel, WeaponClassNamesWithUnknownClassesAsSpread) {
     const struct {
         int weaponClass;
         const char* line;
-    } cases[] = {{0, "CLASS:    SPREAD"}, {1, "CLASS:    LASER"},  {2, "CLASS:    HOMING"},
+    } cases[] = {{0, "CLASS:    SPREAD"},   {1, "CLASS:    LASER"},  {2, "CLASS:    HOMING"},
                  {3, "CLASS:    PIERCING"}, {4, "CLASS:    SPREAD"}, {-1, "CLASS:    SPREAD"}};
     for (const auto& c : cases) {
         World w;

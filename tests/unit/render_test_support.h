@@ -12,7 +12,7 @@
 struct Cmd {
     DrawOp op;
     Colour colour{};  // SetColour; for a Painted entry, the colour in force
-    FRect rect{};     // FillRect; Text uses x, y
+    Rect rect{};      // FillRect; Text uses x, y
     std::string text;
     friend bool operator==(const Cmd&, const Cmd&) = default;
 };
@@ -39,8 +39,10 @@ inline std::vector<Cmd> commandsOf(const DrawList& list) {
 }
 
 // What reaches the screen: each fill or text with the colour in force when it is drawn.
-inline Cmd paintedFill(Colour c, FRect r) { return {DrawOp::FillRect, c, r, {}}; }
-inline Cmd paintedText(Colour c, float x, float y, std::string s) { return {DrawOp::Text, c, {x, y, 0, 0}, std::move(s)}; }
+inline Cmd paintedFill(Colour c, Rect r) { return {DrawOp::FillRect, c, r, {}}; }
+inline Cmd paintedText(Colour c, float x, float y, std::string s) {
+    return {DrawOp::Text, c, {x, y, 0, 0}, std::move(s)};
+}
 
 inline std::vector<Cmd> paintedOf(const DrawList& list) {
     std::vector<Cmd> out;

@@ -52,20 +52,16 @@ TEST_F(WorldDraw, StepsRunInOrderEachShakenExceptTheBossBar) {
     w.enemies.push_back({70, 80, 40, 30, 10, 2, false, 0, 40, 20, 0});
     w.enemies.push_back({90, 100, 40, 30, 10, 3, true, 0, 40, 20, 0});
     w.bosses.push_back({200, 60, 300, 120, 1500, 3000, 1, true, 0, 0});
-    w.texts.push_back({"+200", 120.5f, 300.25f, -40, 0.2f, 255, 255, 0});
+    w.texts.push_back({"+200", 120.5f, 300.25f, -40, 0.2f, {255, 255, 0}});
     w.player.drones.resize(1);
 
     const std::vector<Cmd> got = world(5, -6);
 
     std::vector<Cmd> want = {
-        paintedFill(kPickup, {15, 14, 16, 16}),
-        paintedFill(kHostileShot, {35, 34, 4, 12}),
-        paintedFill(kShipShot, {55, 54, 4, 14}),
-        paintedFill({255, 100, 50, 255}, {95, 94, 40, 30}),
-        paintedFill(kBoss, {205, 54, 300, 120}),
-        paintedFill(kBarBack, {50, 30, 600, 16}),
-        paintedFill(kBoss, {50, 30, 300, 16}),
-        paintedFill(kDrone, {326 + 24 - 32 - 4 + 5, 780 + 12 - 6, 8, 8}),
+        paintedFill(kPickup, {15, 14, 16, 16}),  paintedFill(kHostileShot, {35, 34, 4, 12}),
+        paintedFill(kShipShot, {55, 54, 4, 14}), paintedFill({255, 100, 50, 255}, {95, 94, 40, 30}),
+        paintedFill(kBoss, {205, 54, 300, 120}), paintedFill(kBarBack, {50, 30, 600, 16}),
+        paintedFill(kBoss, {50, 30, 300, 16}),   paintedFill(kDrone, {326 + 24 - 32 - 4 + 5, 780 + 12 - 6, 8, 8}),
     };
     const std::vector<Cmd> shipPart = ship(5, -6);
     want.insert(want.end(), shipPart.begin(), shipPart.end());
@@ -82,7 +78,7 @@ TEST_F(WorldDraw, EnemyColourByTypeWithUnknownTypesAsTypeOne) {
         int type;
         Colour colour;
     } cases[] = {
-        {1, {50, 210, 255, 255}}, {2, {255, 255, 50, 255}}, {3, {255, 100, 50, 255}}, {4, {200, 50, 255, 255}},
+        {1, {50, 210, 255, 255}}, {2, {255, 255, 50, 255}}, {3, {255, 100, 50, 255}},  {4, {200, 50, 255, 255}},
         {0, {50, 210, 255, 255}}, {5, {50, 210, 255, 255}}, {-1, {50, 210, 255, 255}},
     };
     w.player.drones.clear();
@@ -103,10 +99,10 @@ TEST_F(WorldDraw, BossBarFillFollowsHealthUnclampedAndDeadBossesVanish) {
     w.player.invulnTimer = 0.96f;
     for (const auto& c : cases) {
         w.bosses = {{200, 60, 300, 120, c.hp, 3000, 1, c.alive, 0, 0}};
-        const std::vector<Cmd> want =
-            c.alive ? std::vector<Cmd>{paintedFill(kBoss, {200, 60, 300, 120}), paintedFill(kBarBack, {50, 30, 600, 16}),
-                                       paintedFill(kBoss, {50, 30, c.fillWidth, 16})}
-                    : std::vector<Cmd>{};
+        const std::vector<Cmd> want = c.alive ? std::vector<Cmd>{paintedFill(kBoss, {200, 60, 300, 120}),
+                                                                 paintedFill(kBarBack, {50, 30, 600, 16}),
+                                                                 paintedFill(kBoss, {50, 30, c.fillWidth, 16})}
+                                              : std::vector<Cmd>{};
         EXPECT_EQ(world(), want) << "hp " << c.hp << " alive " << c.alive;
     }
 }
@@ -157,15 +153,16 @@ TEST_F(WorldDraw, NoHaloWithoutTheShield) {
     w.player.hasShield = false;
     const std::vector<Cmd> parts = ship();
     ASSERT_EQ(parts.size(), 8u);
-    EXPECT_EQ(parts[0].rect, (FRect{326 + 10, 780 + 36, 6, 10}));  // the left flame comes first
+    EXPECT_EQ(parts[0].rect, (Rect{326 + 10, 780 + 36, 6, 10}));  // the left flame comes first
 }
 
 TEST_F(WorldDraw, FlameAlphaIsTheTruncatedFlicker) {
     const struct {
         float phase;
         std::uint8_t alpha;
-    } cases[] = {{0, 180}, {std::numbers::pi_v<float> / 2, 255}, {3 * std::numbers::pi_v<float> / 2, 105},
-                 {1, 243}, {-1, 116}, {4, 123}};
+    } cases[] = {
+        {0, 180}, {std::numbers::pi_v<float> / 2, 255}, {3 * std::numbers::pi_v<float> / 2, 105}, {1, 243}, {-1, 116},
+        {4, 123}};
     for (const auto& c : cases) {
         w.flamePhase = c.phase;
         const std::vector<Cmd> parts = ship();
@@ -182,7 +179,7 @@ TEST_F(WorldDraw, BlinkShowsTheShipOnEvenTwentiethsOfItsTimer) {
         bool shown;
     } cases[] = {{1.0f, true}, {0.96f, false}, {0.04f, true}, {0, true}, {-0.5f, true}, {0.55f, false}, {0.5f, true}};
     w.player.hasShield = true;
-    w.texts.push_back({"+350", 10, 20, -40, 1, 1, 2, 3});
+    w.texts.push_back({"+350", 10, 20, -40, 1, {1, 2, 3}});
     for (const auto& c : cases) {
         w.player.invulnTimer = c.invuln;
         EXPECT_EQ(ship().size(), c.shown ? 9u : 0u) << "invuln " << c.invuln;
@@ -198,14 +195,14 @@ TEST_F(WorldDraw, SparkAlphaIsTheTruncatedShareOfLifeLeft) {
         std::uint8_t alpha;
     } cases[] = {{0.5f, 255}, {0.25f, 127}, {0.125f, 63}, {-0.1f, 0}};  // an overaged spark stays dark
     for (const auto& c : cases) {
-        w.particles = {{40, 50, 10, 10, c.life, 0.5f, 2.5f, 255, 120, 180}};
+        w.particles = {{40, 50, 10, 10, c.life, 0.5f, 2.5f, {255, 120, 180}}};
         EXPECT_EQ(sparks(5, -6), std::vector<Cmd>{paintedFill({255, 120, 180, c.alpha}, {45, 44, 2.5f, 2.5f})})
             << "life " << c.life;
     }
 }
 
 TEST_F(WorldDraw, SparksInListOrderEachWithItsOwnColourChange) {
-    w.particles = {{1, 2, 0, 0, 0.3f, 0.3f, 2, 255, 180, 50}, {1, 2, 0, 0, 0.3f, 0.3f, 2, 255, 180, 50}};
+    w.particles = {{1, 2, 0, 0, 0.3f, 0.3f, 2, {255, 180, 50}}, {1, 2, 0, 0, 0.3f, 0.3f, 2, {255, 180, 50}}};
     EXPECT_EQ(sparks().size(), 2u);
     EXPECT_TRUE(everyPaintHasItsOwnColour(list));
     EXPECT_EQ(list.commands().size(), 4u);

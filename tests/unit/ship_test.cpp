@@ -90,8 +90,7 @@ TEST(UpdateDrones, OrbitsTheEllipseAboveTheShip) {
         float angle, offsetX, offsetY;
     };
     const float quarter = static_cast<float>(std::numbers::pi / 2);
-    const Point points[] = {
-        {0, 50, -18}, {quarter, 0, 0}, {2 * quarter, -50, -18}, {3 * quarter, 0, -36}};
+    const Point points[] = {{0, 50, -18}, {quarter, 0, 0}, {2 * quarter, -50, -18}, {3 * quarter, 0, -36}};
     for (const Point& pt : points) {
         Player p;
         p.drones = {{123, 456, 0}};  // old offsets are not used

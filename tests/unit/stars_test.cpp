@@ -19,10 +19,9 @@ struct StarCase {
 TEST(Starfield, ClassAndColourByCreationIndex) {
     const Colour blue{100, 180, 255, 255}, violet{120, 100, 220, 255}, white{255, 255, 255, 255};
     const StarCase cases[] = {
-        {0, 1, 45, 1, blue},       {1, 1, 45, 1, white},     {7, 1, 45, 1, violet},
-        {35, 1, 45, 1, blue},      {89, 1, 45, 1, white},    {90, 2, 90, 2, blue},
-        {98, 2, 90, 2, violet},    {139, 2, 90, 2, white},   {140, 3, 135, 3.5f, blue},
-        {175, 3, 135, 3.5f, blue}, {179, 3, 135, 3.5f, white},
+        {0, 1, 45, 1, blue},       {1, 1, 45, 1, white},      {7, 1, 45, 1, violet},      {35, 1, 45, 1, blue},
+        {89, 1, 45, 1, white},     {90, 2, 90, 2, blue},      {98, 2, 90, 2, violet},     {139, 2, 90, 2, white},
+        {140, 3, 135, 3.5f, blue}, {175, 3, 135, 3.5f, blue}, {179, 3, 135, 3.5f, white},
     };
     World w;
     createStarfield(w);
@@ -33,7 +32,7 @@ TEST(Starfield, ClassAndColourByCreationIndex) {
         EXPECT_EQ(s.layer, c.layer);
         EXPECT_EQ(s.speed, c.speed);
         EXPECT_EQ(s.size, c.size);
-        EXPECT_EQ((Colour{s.r, s.g, s.b, 255}), c.colour);
+        EXPECT_EQ((Colour{s.colour.r, s.colour.g, s.colour.b, 255}), c.colour);
     }
 }
 
@@ -57,9 +56,9 @@ TEST(Starfield, CreationDrawsXThenYForEveryStar) {
 TEST(Starfield, ScrollWrapsOnlyPastTheBottomWithAFreshColumn) {
     World w;
     w.stars = {
-        {10, 855, 45, 1, 1, 255, 255, 255},    // reaches exactly 900: stays
-        {20, 899, 90, 2, 2, 255, 255, 255},    // passes 900: wraps to 0 with a new x
-        {30, 100, 135, 3.5f, 3, 255, 255, 255},
+        {10, 855, 45, 1, 1, {255, 255, 255}},  // reaches exactly 900: stays
+        {20, 899, 90, 2, 2, {255, 255, 255}},  // passes 900: wraps to 0 with a new x
+        {30, 100, 135, 3.5f, 3, {255, 255, 255}},
     };
     std::srand(77);
     const int freshX = std::rand() % 700;
@@ -83,7 +82,7 @@ TEST(Starfield, ScrollWrapsOnlyPastTheBottomWithAFreshColumn) {
 
 TEST(Starfield, LongFrameLandsAWrappedStarAtTheTop) {
     World w;
-    w.stars = {{10, 500, 135, 3.5f, 3, 255, 255, 255}};
+    w.stars = {{10, 500, 135, 3.5f, 3, {255, 255, 255}}};
     scrollStars(w, 5.0f);
     EXPECT_EQ(w.stars[0].y, 0);
 }

@@ -11,6 +11,7 @@
 #include "app/states.h"
 #include "core/world.h"
 #include "flow_test_support.h"
+#include "play_builders.h"
 #include "sim/flow.h"
 #include "sim/formation.h"
 
@@ -18,18 +19,18 @@ namespace {
 
 // A game in progress, or just lost, in the given state: nothing in it is what a new game sets.
 World gameUnderway(GameState state, int credits) {
-    World w = makeWorld();
-    w.state = state;
-    w.score = 1234;
-    w.wave = 3;
-    spawnFormation(3, w.enemies);
+    World w = deepIntoAGame(state);
     w.player.credits = credits;
-    w.player.lives = 1;
-    w.player.powerLevel = 2;
     return w;
 }
 
-Boss livingBoss() { return Boss{260, 80, 180, 110, 1200, 1800, 2, true, 0.4f, 9.0f}; }
+Boss livingBoss() {
+    Boss b = bossWith(1200);
+    b.stage = 2;
+    b.fireTimer = 0.4f;
+    b.age = 9.0f;
+    return b;
+}
 
 enum class After {
     Nothing,   // the game underway is left as it was
@@ -61,36 +62,41 @@ const Transition kTransitions[] = {
     // The game is set up, then the list is shown over it.
     {"TitleReturnWithH", GS::Title, {K::Return, K::H}, {}, 0, false, GS::HighScores, After::NewGame},
     {"TitleReturnWithHeldH", GS::Title, {K::Return}, {K::H}, 0, false, GS::Playing, After::NewGame},
-    {"TitleIgnoresOtherKeys", GS::Title, {K::C, K::R, K::B, K::Num1}, {}, 900, false, GS::Title,
-     After::Nothing},
+    {"TitleIgnoresOtherKeys", GS::Title, {K::C, K::R, K::B, K::Num1}, {}, 900, false, GS::Title, After::Nothing},
     {"HighScoresR", GS::HighScores, {K::R}, {}, 0, false, GS::Title, After::Nothing},
     {"HighScoresReturn", GS::HighScores, {K::Return}, {}, 0, false, GS::Title, After::Nothing},
-    {"HighScoresHeldR", GS::HighScores, {}, {K::R, K::Return}, 0, false, GS::HighScores,
-     After::Nothing},
-    {"HighScoresIgnoresStartKeys", GS::HighScores, {K::Space, K::H}, {}, 0, false, GS::HighScores,
-     After::Nothing},
+    {"HighScoresHeldR", GS::HighScores, {}, {K::R, K::Return}, 0, false, GS::HighScores, After::Nothing},
+    {"HighScoresIgnoresStartKeys", GS::HighScores, {K::Space, K::H}, {}, 0, false, GS::HighScores, After::Nothing},
     {"GameOverR", GS::GameOver, {K::R}, {}, 900, false, GS::Title, After::Nothing},
     {"GameOverReturn", GS::GameOver, {K::Return}, {}, 900, false, GS::Title, After::Nothing},
-    {"GameOverHeldReturn", GS::GameOver, {}, {K::Return, K::R}, 900, false, GS::GameOver,
-     After::Nothing},
+    {"GameOverHeldReturn", GS::GameOver, {}, {K::Return, K::R}, 900, false, GS::GameOver, After::Nothing},
     {"ContinueAt500", GS::GameOver, {K::C}, {}, 500, false, GS::Playing, After::Continue},
     {"ContinueBelow500", GS::GameOver, {K::C}, {}, 499, false, GS::GameOver, After::Nothing},
-    {"ContinueBelow500ThenR", GS::GameOver, {K::C, K::R}, {}, 499, false, GS::Title,
-     After::Nothing},
+    {"ContinueBelow500ThenR", GS::GameOver, {K::C, K::R}, {}, 499, false, GS::Title, After::Nothing},
     {"HeldCDoesNotContinue", GS::GameOver, {}, {K::C}, 900, false, GS::GameOver, After::Nothing},
     // A continue just paid for is not thrown away by R or Return in the same frame.
     {"ContinueWithR", GS::GameOver, {K::C, K::R}, {}, 900, false, GS::Playing, After::Continue},
-    {"ContinueWithReturn", GS::GameOver, {K::C, K::Return}, {}, 900, false, GS::Playing,
-     After::Continue},
+    {"ContinueWithReturn", GS::GameOver, {K::C, K::Return}, {}, 900, false, GS::Playing, After::Continue},
     {"ContinueIntoBossFight", GS::GameOver, {K::C}, {}, 900, true, GS::BossFight, After::Continue},
     {"ArmorySpaceLeaves", GS::Armory, {K::Space}, {}, 0, false, GS::Playing, After::Nothing},
     {"ArmoryHeldSpaceStays", GS::Armory, {}, {K::Space}, 0, false, GS::Armory, After::Nothing},
-    {"ArmoryIgnoresMenuKeys", GS::Armory, {K::Return, K::R, K::C, K::H}, {}, 900, false,
-     GS::Armory, After::Nothing},
-    {"PlayIgnoresMenuKeys", GS::Playing, {K::Return, K::R, K::C, K::H, K::Num1}, {}, 900, false,
-     GS::Playing, After::Nothing},
-    {"BossFightIgnoresMenuKeys", GS::BossFight, {K::Return, K::R, K::C, K::H, K::Num1}, {}, 900,
-     true, GS::BossFight, After::Nothing},
+    {"ArmoryIgnoresMenuKeys", GS::Armory, {K::Return, K::R, K::C, K::H}, {}, 900, false, GS::Armory, After::Nothing},
+    {"PlayIgnoresMenuKeys",
+     GS::Playing,
+     {K::Return, K::R, K::C, K::H, K::Num1},
+     {},
+     900,
+     false,
+     GS::Playing,
+     After::Nothing},
+    {"BossFightIgnoresMenuKeys",
+     GS::BossFight,
+     {K::Return, K::R, K::C, K::H, K::Num1},
+     {},
+     900,
+     true,
+     GS::BossFight,
+     After::Nothing},
 };
 
 void PrintTo(const Transition& c, std::ostream* os) { *os << c.name; }

@@ -1,0 +1,59 @@
+# A whole visit with something hostile at highscores.dat, shared by the test_scores_*.sh
+# tests: H shows the high-score screen, R returns, a game left alone ends and saves, and
+# Escape still ends the program with status 0. Nothing may freeze the game on the way.
+# The test defines scores_set_up (makes the file in $GAME_DIR) and scores_check (after the
+# game over), and may set GAME_ENV (NAME=VALUE words for the game's environment), FIRST_ROW
+# (the screen's first row) and AS_NORMAL_USER=1 (run as "nobody" when the test runs as root).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+readonly TITLE="ZORVAK: MASTER RELEASE"
+GAME_ENV=()
+FIRST_ROW=000000
+AS_NORMAL_USER=0
+
+# Starts the game in $GAME_DIR, as "nobody" where asked and this runs as root.
+scores_game_start() {
+    local as=()
+    if [[ $AS_NORMAL_USER == 1 && $(id -u) == 0 ]]; then
+        as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+        chmod 0755 "$WORKDIR"
+    fi
+    (cd "$GAME_DIR" && exec "${as[@]}" env "${GAME_ENV[@]}" "$QUORIX" >"$WORKDIR/game.log" 2>&1) &
+    GAME_PID=$!
+}
+
+scores_visit() {
+    e2e_begin "$@"
+    GAME_DIR=$WORKDIR/play
+    mkdir "$GAME_DIR"
+    scores_set_up
+    xvfb_start
+    scores_game_start
+    game_wait_window
+    game_focus
+    wait_for_text 240 300 "$TITLE" 5 01-title || e2e_fail "no title screen"
+
+    key_tap h
+    wait_for_text 290 250 "HIGH SCORES" 5 02-highscores || e2e_fail "H froze the game or showed no high scores"
+    wait_for_text 300 320 "$FIRST_ROW" 3 02-highscores ||
+        e2e_fail "the table shows '$(text_at 300 320 ${#FIRST_ROW})', not $FIRST_ROW"
+    key_tap r
+    wait_for_text 240 300 "$TITLE" 5 03-title || e2e_fail "R did not return to the title: the game froze"
+    e2e_log "high-score screen and back"
+
+    key_tap Return
+    wait_for_text 300 380 "GAME OVER" 150 04-gameover || e2e_fail "no game over within 150 s: the save froze the game?"
+    GAME_SCORE=$(panel_number SCORE) || e2e_fail "unreadable score on the panel"
+    e2e_log "game over with $GAME_SCORE"
+    scores_check
+    local left
+    left=$(cd "$GAME_DIR" && ls -A | grep '^\.highscores\.dat\.' || true)
+    [[ -z "$left" ]] || e2e_fail "the save left $left"
+
+    key_down Escape
+    game_wait_exit 10
+    key_up Escape
+    [[ $GAME_STATUS -eq 0 ]] || e2e_fail "Escape ended the game with status $GAME_STATUS"
+    e2e_log "Escape: exit status 0"
+}

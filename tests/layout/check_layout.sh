@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The source layout's rules, checked on the tree: each folder includes only the
+# folders below it, the render pass only reads the World, every change of screen
+# goes through src/sim/flow.cpp, and only the platform and main include SDL.
+# Usage: check_layout.sh SRC_DIR
+set -u
+src=${1:?usage: check_layout.sh SRC_DIR}
+failed=0
+
+fail() {
+    echo "layout: $*" >&2
+    failed=1
+}
+
+# Folder -> the folders its project includes may name (its own included).
+declare -A allowed=(
+    [core]="core"
+    [store]="store core"
+    [sim]="sim store core"
+    [render]="render sim store core"
+    [audio]="audio core"
+    [platform]="platform render audio core"
+    [app]="app platform render audio sim store core"
+)
+
+for dir in "$src"/*/; do
+    folder=$(basename "$dir")
+    [[ -n ${allowed[$folder]+x} ]] || fail "src/$folder is a folder the layout does not know"
+done
+
+for folder in "${!allowed[@]}"; do
+    [[ -d $src/$folder ]] || continue
+    while IFS=: read -r file line target; do
+        top=${target%%/*}
+        [[ " ${allowed[$folder]} " == *" $top "* ]] || fail "${file#"$src"/}:$line includes $target"
+    done < <(grep -rHno --include='*.h' --include='*.cpp' '^#include "[^"]*"' "$src/$folder" |
+        sed -E 's/#include "([^"]*)"/\1/')
+done
+
+# The render pass takes the World read-only.
+while IFS= read -r hit; do
+    fail "${hit#"$src"/} takes a World it could write"
+done < <(grep -rHnP '(?<!const )\bWorld\s*&' "$src/render")
+
+while IFS= read -r hit; do
+    fail "${hit#"$src"/} changes the screen outside src/sim/flow.cpp"
+done < <(grep -rHnP '\.state\s*=(?!=)' "$src" | grep -v "^$src/sim/flow.cpp:")
+
+while IFS= read -r hit; do
+    fail "${hit#"$src"/} includes SDL outside the platform"
+done < <(grep -rHnE '^#include *<SDL' "$src" | grep -vE "^$src/(platform/|app/main.cpp:)")
+
+exit $failed

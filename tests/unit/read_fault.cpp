@@ -1,0 +1,55 @@
+#include "read_fault.h"
+
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+
+namespace {
+
+enum class Mode { Off, Fail, Count };
+
+Mode mode = Mode::Off;
+dev_t device = 0;
+ino_t inode = 0;
+long counted = 0;
+
+void watch(const std::filesystem::path& file, Mode m) {
+    mode = Mode::Off;
+    counted = 0;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return;
+    device = st.st_dev;
+    inode = st.st_ino;
+    mode = m;
+}
+
+bool isWatched(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && st.st_dev == device && st.st_ino == inode;
+}
+
+}  // namespace
+
+namespace readfault {
+
+void failReadsOf(const std::filesystem::path& file) { watch(file, Mode::Fail); }
+void countReadsOf(const std::filesystem::path& file) { watch(file, Mode::Count); }
+long readsCounted() { return counted; }
+void stop() { mode = Mode::Off; }
+
+}  // namespace readfault
+
+// Takes the place of the C library's read in this program.
+extern "C" ssize_t read(int fd, void* buffer, std::size_t count) {
+    if (mode != Mode::Off && isWatched(fd)) {
+        if (mode == Mode::Fail) {
+            errno = EIO;
+            return -1;
+        }
+        ++counted;
+    }
+    return ::syscall(SYS_read, fd, buffer, count);
+}
