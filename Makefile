@@ -3,13 +3,23 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test bench screenshots deps build clean
+SDL3_SOURCE ?= ../shared/sdl3
+SDL3_BUILD ?= build-sdl3
+
+.PHONY: run test test-sdl3 bench screenshots deps build clean
 
 run: build
 	cd $(CURDIR) && ./$(BUILD)/quorix
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The whole suite once more against SDL 3, built from $(SDL3_SOURCE) into a cache.
+test-sdl3: deps
+	prefix=$$(scripts/build-sdl3.sh $(SDL3_SOURCE)) && \
+	cmake -S . -B $(SDL3_BUILD) $(CMAKE_FLAGS) $(SDL3_FLAGS) -DQUORIX_SDL=3 -DCMAKE_PREFIX_PATH="$$prefix" && \
+	cmake --build $(SDL3_BUILD) -j $(JOBS) && \
+	ctest --test-dir $(SDL3_BUILD) --output-on-failure -j $(JOBS)
 
 bench: BENCH_FLAGS = -DQUORIX_BENCH=ON
 bench: DEPS_FLAGS = --bench
@@ -27,4 +37,4 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SDL3_BUILD)

@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev  # the high-score reader's fuzzer and the sanitizer soak
   clang-format              # the format check
   xvfb xdotool x11-utils imagemagick  # end-to-end play under a virtual X server
+  openbox                   # a window manager for the fullscreen, focus and minimise tests
 )
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(libbenchmark-dev)

@@ -37,7 +37,7 @@ Shake drawShake(const World& w) {
 bool runFrame(World& w, FrameClock& clock, std::uint64_t ticks, const Input& in, Shake& shake) {
     w.cues.clear();
     const float dt = applyHitStop(w, measureDt(clock, ticks));
-    const bool running = !in.quitRequested && !in.held(Key::Escape);
+    const bool running = !wantsToQuit(in);
     scrollStars(w, dt);
     tickTimers(w, dt);
     runStateHandler(w, in, dt);

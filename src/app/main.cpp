@@ -2,12 +2,13 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/frame.h"
+#include "app/loop.h"
 #include "app/soundtrack.h"
 #include "core/geometry.h"
 #include "core/world.h"
 #include "platform/audio.h"
 #include "platform/platform.h"
+#include "render/pause_overlay.h"
 #include "render/render.h"
 #include "sim/flow.h"
 
@@ -19,21 +20,35 @@ int main() {
     }
     Audio audio;
     audio.open();  // silent without a device; never a reason to stop
+    platform.fitToScreen();
+    platform.openGamepads();
     World world = makeWorld();
+    LoopState loop;
     FrameClock clock{platform.ticks()};
     Input input;
     Shake shake;
     DrawList frame;
     bool running = true;
     while (running) {
+        // Hidden, or paused with its picture up: sleep until something happens
+        // (a pad's Start can end a pause, but nobody plays a hidden window).
+        if (waitsForEvents(loop)) platform.waitForEvents(!loop.hidden);
         const std::uint64_t ticks = platform.ticks();
         input.advance();
-        platform.pollInput(input);
-        running = runFrame(world, clock, ticks, input, shake);
+        platform.pollInput(input, loop.events);
+        const LoopPass pass = stepLoop(loop, world, clock, ticks, input, shake);
+        running = pass.running;
+        if (pass.toggleFullscreen) platform.toggleFullscreen();
+        // loop.paused is the one place that says the game is paused; a game nobody
+        // plays is silent, and only a frame that ran has cues to sound.
         if (input.pressed(Key::M)) audio.toggleMute();
-        audio.play(world.cues, tuneFor(world.state));
-        renderFrame(frame, world, shake.x, shake.y);
-        platform.present(frame);
+        audio.setSilenced(loop.paused || loop.hidden);
+        if (pass.ranFrame) audio.play(world.cues, tuneFor(world.state));
+        if (pass.draw) {
+            renderFrame(frame, world, shake.x, shake.y);
+            if (loop.paused) drawPauseOverlay(frame);
+            platform.present(frame);
+        }
     }
     audio.close();
     platform.close();

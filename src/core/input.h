@@ -13,6 +13,7 @@ enum class Key : int {
     D = 7,
     H = 11,
     M = 16,
+    P = 19,
     R = 21,
     Num1 = 30,
     Num2 = 31,
@@ -22,8 +23,11 @@ enum class Key : int {
     Return = 40,
     Escape = 41,
     Space = 44,
+    F11 = 68,
     Right = 79,
     Left = 80,
+    LeftAlt = 226,
+    RightAlt = 230,
 };
 
 inline constexpr std::size_t kScancodeCount = 512;

@@ -64,9 +64,9 @@ struct Bullet {
     int kind;      // WeaponClass value of a main-gun shot, 0 otherwise
     // A piercing shot may hit once per 1/60 s of its own flight, so its damage does
     // not depend on the frame rate: seconds of flight since its last hit chance, and
-    // whether this frame holds one. Unused by other shots.
+    // how many this frame holds. Unused by other shots.
     float rehitTimer = 0;
-    bool rehitReady = false;
+    int rehitChances = 0;
 };
 
 inline constexpr int kEnemyTypeCount = 4;

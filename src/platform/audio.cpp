@@ -1,5 +1,8 @@
 #include "platform/audio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
 #include <optional>
 
@@ -96,10 +99,37 @@ void Audio::Impl::stop() {
 
 #endif
 
+namespace {
+
+// ALSA writes its complaints straight to stderr when a machine has no sound card,
+// and SDL tries it on the way to finding nothing. No device is not worth a word, so
+// stderr points at /dev/null while the device is looked for.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(::dup(STDERR_FILENO)) {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
+
+}  // namespace
+
 Audio::Audio() : impl_(std::make_unique<Impl>()) {}
 Audio::~Audio() { close(); }
 
 bool Audio::open() {
+    const QuietStderr quiet;
     if (impl_->start()) return true;
     close();  // whatever half opened goes; SDL's error stays unspoken
     return false;

@@ -44,6 +44,8 @@ bool Platform::open(const char* title, int width, int height) {
         return false;
     }
     impl_->initialised = true;
+    impl_->logicalW = width;
+    impl_->logicalH = height;
     if (offscreenUnasked()) {
         SDL_Log("SDL initialization failed: No available video device");  // SDL 3's words for it
         close();
@@ -68,8 +70,10 @@ bool Platform::open(const char* title, int width, int height) {
 }
 
 void Platform::close() {
+    impl_->closePads();
     if (impl_->renderer) {
         impl_->batched.release();
+        impl_->releasePicture();
         sdl::releaseDebugText();
         SDL_DestroyRenderer(impl_->renderer);
         impl_->renderer = nullptr;
@@ -90,7 +94,7 @@ void Platform::setVSync(bool on) {
 
 std::uint64_t Platform::ticks() const { return sdl::ticks(); }
 
-void Platform::pollInput(Input& in) {
+void Platform::pollInput(Input& in, WindowEvents& ev) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == sdl::kQuitEvent) in.quitRequested = true;
@@ -98,14 +102,35 @@ void Platform::pollInput(Input& in) {
             impl_->batched.release();
             impl_->batched.open(impl_->renderer);
         }
+        Impl::noteWindowEvent(event, ev);
+        impl_->notePadEvent(event);
     }
     int count = 0;
     const auto* keys = SDL_GetKeyboardState(&count);  // Uint8 on SDL 2, bool on SDL 3
     const int n = std::min(count, static_cast<int>(kScancodeCount));
     for (int i = 0; i < n; ++i) in.now[static_cast<std::size_t>(i)] = keys[i] != 0;
+    impl_->applyPads(in);
+}
+
+void Platform::pollInput(Input& in) {
+    WindowEvents ignored;
+    pollInput(in, ignored);
+}
+
+void Platform::waitForEvents(bool padsWake) {
+    constexpr int kPadReadMs = 33;
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+    if (padsWake && !impl_->pads.empty()) {
+        while (!SDL_WaitEventTimeout(nullptr, kPadReadMs)) sdl::updatePads();
+    } else {
+        SDL_WaitEvent(nullptr);
+    }
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "1");
 }
 
 void Platform::present(const DrawList& list) {
+    const bool scaled = impl_->beginScaledPicture();
     replay(list);
+    if (scaled) impl_->endScaledPicture();
     SDL_RenderPresent(impl_->renderer);
 }

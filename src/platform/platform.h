@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/input.h"
+#include "core/window_events.h"
 #include "render/drawlist.h"
 
 class Platform {
@@ -26,11 +27,28 @@ public:
 
     std::uint64_t ticks() const;  // milliseconds since the library started
 
-    // Drains the event queue (only the window's close request counts) and copies
-    // the held-key snapshot into in.now.
-    void pollInput(Input& in);
+    // Makes the window a desktop one: shrunk to the screen's usable area where that
+    // cannot hold it (same shape), then resizable. The picture keeps its size.
+    void fitToScreen();
+    // Gamepads plugged in now or later feed the key snapshot; without the subsystem, none do.
+    void openGamepads();
 
-    // Replays the list and presents the picture.
+    // Drains the event queue: the window's close request, what happened to the
+    // window (into ev) and gamepads coming and going. Then copies the held-key
+    // snapshot into in.now and ORs every gamepad into it.
+    void pollInput(Input& in, WindowEvents& ev);
+    void pollInput(Input& in);  // the same, ignoring the window's events
+    // Blocks until an event is waiting, leaving it queued for pollInput. With
+    // padsWake a pad's button ends the wait too; the pads are then read 30 times a
+    // second, where SDL itself would poll them every millisecond (some 6 % of a
+    // core). Without it they go unread: nobody plays a window they cannot see.
+    void waitForEvents(bool padsWake);
+
+    // Desktop fullscreen on or off; the picture is letterboxed either way.
+    void toggleFullscreen();
+
+    // Replays the list and presents the picture,
+    // letterboxed into the window when that is not exactly the size opened.
     void present(const DrawList& list);
     // Replays the list without presenting (pixel tests read the target back), in
     // few SDL calls: runs of fills and of text (from a glyph atlas) batched.

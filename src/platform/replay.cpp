@@ -66,7 +66,7 @@ void BatchedReplay::open(SDL_Renderer* r) {
         return;
     }
     SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);  // as the library's own glyphs are drawn
-    sdl::nearestSampling(atlas_);
+    sdl::setNearestScaling(atlas_, true);
 }
 
 void BatchedReplay::release() {

@@ -36,7 +36,6 @@ inline VertexColour vertexColour(std::uint8_t r, std::uint8_t g, std::uint8_t b,
     return {r, g, b, a};
 }
 inline bool setTarget(SDL_Renderer* r, SDL_Texture* t) { return SDL_SetRenderTarget(r, t) == 0; }
-inline void nearestSampling(SDL_Texture* t) { SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest); }
 inline const char* rendererName(SDL_Renderer* r) {
     SDL_RendererInfo info{};
     if (!r || SDL_GetRendererInfo(r, &info) != 0 || !info.name) return "";
@@ -53,5 +52,79 @@ inline bool readArgb(SDL_Renderer* r, std::vector<std::uint32_t>& out) {
     out.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
     return SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4) == 0;
 }
+
+// Window size, fullscreen and the scaled picture.
+inline bool usableBounds(SDL_Window* w, SDL_Rect& out) {
+    const int display = SDL_GetWindowDisplayIndex(w);
+    return display >= 0 && SDL_GetDisplayUsableBounds(display, &out) == 0;
+}
+inline bool bordersSize(SDL_Window* w, int& top, int& left, int& bottom, int& right) {
+    return SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) == 0;
+}
+inline void setResizable(SDL_Window* w) { SDL_SetWindowResizable(w, SDL_TRUE); }
+inline bool isFullscreen(SDL_Window* w) { return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0; }
+// Desktop fullscreen: the screen's own mode, no mode switch.
+inline void setFullscreen(SDL_Window* w, bool on) {
+    SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+inline bool outputSize(SDL_Renderer* r, int& w, int& h) { return SDL_GetRendererOutputSize(r, &w, &h) == 0; }
+inline void setNearestScaling(SDL_Texture* t, bool nearest) {
+    SDL_SetTextureScaleMode(t, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+inline void drawTexture(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& dst) { SDL_RenderCopy(r, t, nullptr, &dst); }
+
+enum class WindowChange { None, FocusLost, Hidden, Shown, Resized };
+inline WindowChange windowChange(const SDL_Event& e) {
+    if (e.type != SDL_WINDOWEVENT) return WindowChange::None;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: return WindowChange::FocusLost;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED: return WindowChange::Hidden;
+        // A window asked to repaint is on screen, whichever of these its system sends.
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_EXPOSED: return WindowChange::Shown;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: return WindowChange::Resized;
+        default: return WindowChange::None;
+    }
+}
+
+// Gamepads: SDL 2 calls them game controllers.
+using Pad = SDL_GameController;
+using PadId = SDL_JoystickID;
+inline bool initPads() { return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; }
+// A pad that came (or was there at start), opened; null for any other event.
+inline Pad* openAddedPad(const SDL_Event& e) {
+    return e.type == SDL_CONTROLLERDEVICEADDED ? SDL_GameControllerOpen(e.cdevice.which) : nullptr;
+}
+inline bool removedPad(const SDL_Event& e, PadId& id) {
+    if (e.type != SDL_CONTROLLERDEVICEREMOVED) return false;
+    id = e.cdevice.which;  // an instance id here, a device index when added
+    return true;
+}
+inline PadId padId(Pad* p) { return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)); }
+inline void closePad(Pad* p) { SDL_GameControllerClose(p); }
+// Reads every pad now, queuing events for what changed.
+inline void updatePads() { SDL_GameControllerUpdate(); }
+// In the order of PadButton.
+inline constexpr SDL_GameControllerButton kPadButtons[] = {
+    SDL_CONTROLLER_BUTTON_A,
+    SDL_CONTROLLER_BUTTON_B,
+    SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,
+    SDL_CONTROLLER_BUTTON_BACK,
+    SDL_CONTROLLER_BUTTON_START,
+    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    SDL_CONTROLLER_BUTTON_DPAD_UP,
+    SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+    SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+    SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+};
+inline bool padButton(Pad* p, SDL_GameControllerButton b) { return SDL_GameControllerGetButton(p, b) != 0; }
+inline std::int16_t padLeftX(Pad* p) { return SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTX); }
+inline std::int16_t padLeftTrigger(Pad* p) { return SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_TRIGGERLEFT); }
+inline std::int16_t padRightTrigger(Pad* p) { return SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_TRIGGERRIGHT); }
 
 }  // namespace sdl

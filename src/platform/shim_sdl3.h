@@ -36,7 +36,6 @@ inline VertexColour vertexColour(std::uint8_t r, std::uint8_t g, std::uint8_t b,
             static_cast<float>(a) / 255.0f};
 }
 inline bool setTarget(SDL_Renderer* r, SDL_Texture* t) { return SDL_SetRenderTarget(r, t); }
-inline void nearestSampling(SDL_Texture* t) { SDL_SetTextureScaleMode(t, SDL_SCALEMODE_NEAREST); }
 inline const char* rendererName(SDL_Renderer* r) {
     const char* name = r ? SDL_GetRendererName(r) : nullptr;
     return name ? name : "";
@@ -62,5 +61,71 @@ inline bool readArgb(SDL_Renderer* r, std::vector<std::uint32_t>& out) {
     SDL_DestroySurface(argb);
     return true;
 }
+
+// Window size, fullscreen and the scaled picture.
+inline bool usableBounds(SDL_Window* w, SDL_Rect& out) {
+    const SDL_DisplayID display = SDL_GetDisplayForWindow(w);
+    return display != 0 && SDL_GetDisplayUsableBounds(display, &out);
+}
+inline bool bordersSize(SDL_Window* w, int& top, int& left, int& bottom, int& right) {
+    return SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right);
+}
+inline void setResizable(SDL_Window* w) { SDL_SetWindowResizable(w, true); }
+inline bool isFullscreen(SDL_Window* w) { return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0; }
+// With no mode set, SDL 3's fullscreen is the desktop's own: no mode switch.
+inline void setFullscreen(SDL_Window* w, bool on) { SDL_SetWindowFullscreen(w, on); }
+inline bool outputSize(SDL_Renderer* r, int& w, int& h) { return SDL_GetCurrentRenderOutputSize(r, &w, &h); }
+inline void setNearestScaling(SDL_Texture* t, bool nearest) {
+    SDL_SetTextureScaleMode(t, nearest ? SDL_SCALEMODE_NEAREST : SDL_SCALEMODE_LINEAR);
+}
+inline void drawTexture(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& dst) {
+    const SDL_FRect d{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
+                      static_cast<float>(dst.h)};
+    SDL_RenderTexture(r, t, nullptr, &d);
+}
+
+enum class WindowChange { None, FocusLost, Hidden, Shown, Resized };
+inline WindowChange windowChange(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_EVENT_WINDOW_FOCUS_LOST: return WindowChange::FocusLost;
+        case SDL_EVENT_WINDOW_HIDDEN:
+        case SDL_EVENT_WINDOW_MINIMIZED: return WindowChange::Hidden;
+        // A window asked to repaint is on screen, whichever of these its system sends.
+        case SDL_EVENT_WINDOW_SHOWN:
+        case SDL_EVENT_WINDOW_RESTORED:
+        case SDL_EVENT_WINDOW_MAXIMIZED:
+        case SDL_EVENT_WINDOW_EXPOSED: return WindowChange::Shown;
+        case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED: return WindowChange::Resized;
+        default: return WindowChange::None;
+    }
+}
+
+using Pad = SDL_Gamepad;
+using PadId = SDL_JoystickID;
+inline bool initPads() { return SDL_InitSubSystem(SDL_INIT_GAMEPAD); }
+// A pad that came (or was there at start), opened; null for any other event.
+inline Pad* openAddedPad(const SDL_Event& e) {
+    return e.type == SDL_EVENT_GAMEPAD_ADDED ? SDL_OpenGamepad(e.gdevice.which) : nullptr;
+}
+inline bool removedPad(const SDL_Event& e, PadId& id) {
+    if (e.type != SDL_EVENT_GAMEPAD_REMOVED) return false;
+    id = e.gdevice.which;
+    return true;
+}
+inline PadId padId(Pad* p) { return SDL_GetGamepadID(p); }
+inline void closePad(Pad* p) { SDL_CloseGamepad(p); }
+// Reads every pad now, queuing events for what changed.
+inline void updatePads() { SDL_UpdateGamepads(); }
+// In the order of PadButton.
+inline constexpr SDL_GamepadButton kPadButtons[] = {
+    SDL_GAMEPAD_BUTTON_SOUTH,         SDL_GAMEPAD_BUTTON_EAST,           SDL_GAMEPAD_BUTTON_WEST,
+    SDL_GAMEPAD_BUTTON_NORTH,         SDL_GAMEPAD_BUTTON_BACK,           SDL_GAMEPAD_BUTTON_START,
+    SDL_GAMEPAD_BUTTON_LEFT_SHOULDER, SDL_GAMEPAD_BUTTON_RIGHT_SHOULDER, SDL_GAMEPAD_BUTTON_DPAD_UP,
+    SDL_GAMEPAD_BUTTON_DPAD_DOWN,     SDL_GAMEPAD_BUTTON_DPAD_LEFT,      SDL_GAMEPAD_BUTTON_DPAD_RIGHT,
+};
+inline bool padButton(Pad* p, SDL_GamepadButton b) { return SDL_GetGamepadButton(p, b); }
+inline std::int16_t padLeftX(Pad* p) { return SDL_GetGamepadAxis(p, SDL_GAMEPAD_AXIS_LEFTX); }
+inline std::int16_t padLeftTrigger(Pad* p) { return SDL_GetGamepadAxis(p, SDL_GAMEPAD_AXIS_LEFT_TRIGGER); }
+inline std::int16_t padRightTrigger(Pad* p) { return SDL_GetGamepadAxis(p, SDL_GAMEPAD_AXIS_RIGHT_TRIGGER); }
 
 }  // namespace sdl

@@ -16,6 +16,7 @@ constexpr float kHomingSlide = 240;  // px/s sideways toward the target
 constexpr float kCullTop = -30;
 constexpr float kCullBottom = 930;
 constexpr float kRehitInterval = 1.0f / 60;  // a piercing shot's hit rate at 60 fps
+constexpr int kMaxRehitChances = 6;          // the ticks in a frame's longest step, 0.1 s
 
 constexpr int kEnemyKillCredits = 50;
 constexpr int kEnemyKillScore = 200;  // times the combo before the kill
@@ -64,18 +65,23 @@ void killEnemy(World& w, Enemy& e) {
     w.cues.record(Cue::Kill);
 }
 
-// A player shot against the living formation, in list order.
+// A player shot against the living formation, in list order, once per pass. A pass
+// that finds nothing ends the frame's passes: the later ones would find nothing either.
 void shootEnemies(World& w, Bullet& b) {
-    if (!mayHit(b)) return;
-    for (Enemy& e : w.enemies) {
-        if (!e.alive || !rectsOverlap(boxOf(b), boxOf(e))) continue;
-        spendShot(b);
-        e.hp -= b.damage;
-        if (e.hp <= 0)
-            killEnemy(w, e);
-        else
-            w.cues.record(Cue::EnemyHit);
-        if (!b.active) return;
+    while (takeHitChance(b)) {
+        bool hit = false;
+        for (Enemy& e : w.enemies) {
+            if (!e.alive || !rectsOverlap(boxOf(b), boxOf(e))) continue;
+            hit = true;
+            spendShot(b);
+            e.hp -= b.damage;
+            if (e.hp <= 0)
+                killEnemy(w, e);
+            else
+                w.cues.record(Cue::EnemyHit);
+            if (!b.active) return;
+        }
+        if (!hit) return;
     }
 }
 
@@ -88,21 +94,28 @@ bool rectsOverlap(const Rect& a, const Rect& b) {
 void flyBullet(Bullet& b, float dt) {
     b.x += dt * b.vx;
     b.y += dt * b.vy;
-    // A chance goes to the frame whose end lies nearest to it, so the 16 and 17 ms
-    // frames of a 60 Hz display get one each; a frozen frame (dt 0) gets none.
-    b.rehitReady = false;
+    // A chance falls at the end of each 1/60 s of flight and goes to the frame whose end
+    // lies nearest to it, looking no further ahead than half a tick: the 16 and 17 ms
+    // frames of a 60 Hz display get one each, 30 Hz frames two, a frozen frame (dt 0)
+    // none. Nothing past the cap is lost: it stays on the clock for the next frame.
+    const float lookahead = 0.5f * std::min(dt, kRehitInterval);
+    b.rehitChances = 0;
     b.rehitTimer += dt;
-    while (b.rehitTimer >= kRehitInterval - 0.5f * dt) {
+    while (b.rehitChances < kMaxRehitChances && b.rehitTimer >= kRehitInterval - lookahead) {
         b.rehitTimer -= kRehitInterval;
-        b.rehitReady = true;
+        ++b.rehitChances;
     }
 }
 
+bool takeHitChance(Bullet& b) {
+    if (!isKind(b, WeaponClass::Piercing)) return b.active;
+    if (b.rehitChances == 0) return false;
+    --b.rehitChances;
+    return true;
+}
+
 void spendShot(Bullet& b) {
-    if (isKind(b, WeaponClass::Piercing))
-        b.rehitReady = false;
-    else
-        b.active = false;
+    if (!isKind(b, WeaponClass::Piercing)) b.active = false;
 }
 
 void hitShip(World& w, Bullet& b, const ShipHitRules& rules) {

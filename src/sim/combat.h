@@ -35,12 +35,14 @@ inline constexpr ShipHitRules kBossShipHit{0.5f, false};
 void hitShip(World& w, Bullet& b, const ShipHitRules& rules);
 
 // Moves a shot one frame along its velocity and runs its flight clock, on which a
-// piercing shot gets a hit chance once per 1/60 s. Both play states move shots this way.
+// piercing shot gets a hit chance once per 1/60 s: a frame holds as many as the
+// ticks of flight it covers (one at 60 frames/s, two at 30, none in most frames at
+// 500). Both play states move shots this way.
 void flyBullet(Bullet& b, float dt);
 
-// Whether a player shot may hit in this frame; only piercing shots wait for a chance.
-inline bool mayHit(const Bullet& b) { return b.kind != static_cast<int>(WeaponClass::Piercing) || b.rehitReady; }
+// Starts one pass of a player shot over its targets. Other shots have one pass, which
+// ends at their first target; a piercing shot has one per hit chance of this frame.
+bool takeHitChance(Bullet& b);
 
-// A player shot that hit: a piercing one spends this frame's chance and flies on,
-// any other stops at this target.
+// A player shot that hit: a piercing one flies on, any other stops at this target.
 void spendShot(Bullet& b);

@@ -47,6 +47,7 @@ e2e_begin() {
     WORKDIR=$(mktemp -d "${TMPDIR:-/tmp}/quorix-e2e.XXXXXX")
     XVFB_PID=
     GAME_PID=
+    WM_PID=
     trap e2e_cleanup EXIT
 }
 
@@ -64,6 +65,10 @@ e2e_cleanup() {
         kill -KILL "$GAME_PID" 2>/dev/null || true
         wait "$GAME_PID" 2>/dev/null || true
     fi
+    if [[ -n "$WM_PID" ]]; then
+        kill "$WM_PID" 2>/dev/null || true
+        wait "$WM_PID" 2>/dev/null || true
+    fi
     if [[ -n "$XVFB_PID" ]]; then
         kill "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
@@ -77,10 +82,11 @@ e2e_cleanup() {
     exit $status
 }
 
-# Starts a private X server; the server picks a free display number itself.
+# Starts a private X server, 1280x1024 unless $1 says WxH; the server picks a free
+# display number itself.
 xvfb_start() {
     local fdfile=$WORKDIR/display
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" 2>"$WORKDIR/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset 3>"$fdfile" 2>"$WORKDIR/xvfb.log" &
     XVFB_PID=$!
     local i
     for i in $(seq 100); do
@@ -101,17 +107,52 @@ game_start() {
     GAME_PID=$!
 }
 
-# Waits for the game's window; sets WID and the window's place on the screen.
+# The game's window once it is mapped; empty while there is none.
+viewable_game_window() {
+    local id
+    for id in $(xdotool search --name '^Quorix Release - SDL3$' 2>/dev/null); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && { echo "$id"; return 0; }
+    done
+    return 0
+}
+
+# Waits for the game's window; sets WID and the window's place on the screen. The
+# same mapped window must be seen twice in a row: SDL 3 may replace its first window
+# while it sets up the renderer, and a test must not hold on to the one that goes.
 game_wait_window() {
-    local i
+    local i id previous=
     WID=
-    for i in $(seq 100); do
-        WID=$(xdotool search --name '^Quorix Release - SDL3$' 2>/dev/null | head -n1 || true)
-        [[ -n "$WID" ]] && break
+    for i in $(seq 150); do
+        id=$(viewable_game_window)
+        if [[ -n "$id" && "$id" == "$previous" ]]; then
+            WID=$id
+            break
+        fi
+        previous=$id
         kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game exited before its window showed: $(cat "$WORKDIR/game.log")"
         sleep 0.1
     done
-    [[ -n "$WID" ]] || e2e_fail "no window titled 'Quorix Release - SDL3' within 10 s"
+    [[ -n "$WID" ]] || e2e_fail "no window titled 'Quorix Release - SDL3' within 15 s"
+    game_geometry
+}
+
+# A window manager, for the tests of what one does: frames, fullscreen, focus,
+# minimising. Waits until it has taken over the screen.
+wm_start() {
+    command -v openbox >/dev/null || e2e_fail "openbox is missing (scripts/install-deps.sh installs it)"
+    openbox --sm-disable >"$WORKDIR/wm.log" 2>&1 &
+    WM_PID=$!
+    local i
+    for i in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$WM_PID" 2>/dev/null || e2e_fail "openbox did not start: $(cat "$WORKDIR/wm.log")"
+        sleep 0.05
+    done
+    e2e_fail "openbox did not take the screen within 5 s"
+}
+
+# The window's place and size now (after a resize or fullscreen).
+game_geometry() {
     local info
     info=$(xwininfo -id "$WID")
     WIN_X=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")

@@ -32,8 +32,13 @@ constexpr int kHeight = 900;
 constexpr int kGlyph = 8;
 constexpr char kFirst = ' ';
 constexpr char kLast = '~';
-// Bits a cell may differ from its glyph by: a star or spark under the text.
-constexpr int kTolerance = 3;
+// Bits a cell may differ from its glyph by: a star or spark under the text. A
+// picture scaled and scaled back (a window below 1x) needs more; the
+// QUORIX_TEXT_TOLERANCE environment variable gives it.
+int tolerance() {
+    const char* v = std::getenv("QUORIX_TEXT_TOLERANCE");
+    return v ? std::atoi(v) : 3;
+}
 
 struct Image {
     int w = 0;
@@ -140,6 +145,7 @@ std::uint32_t inkOf(const Image& img, int x, int y, int n) {
 // The nearest glyph within the tolerance, '?' when none is near or two tie.
 char decodeCell(const std::map<char, Mask>& glyphs, Mask m) {
     char best = '?';
+    static const int kTolerance = tolerance();
     int bestDistance = kTolerance + 1;
     bool tie = false;
     for (const auto& [c, g] : glyphs) {

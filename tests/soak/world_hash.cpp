@@ -47,7 +47,7 @@ void hashRecord(Hasher& f, const Star& s) {
 }
 void hashRecord(Hasher& f, const Bullet& b) {
     f(b.x), f(b.y), f(b.w), f(b.h), f(b.vx), f(b.vy), f(b.damage), f(b.active), f(b.hostile), f(b.kind),
-        f(b.rehitTimer), f(b.rehitReady);
+        f(b.rehitTimer), f(b.rehitChances);
 }
 void hashRecord(Hasher& f, const Enemy& e) {
     f(e.x), f(e.y), f(e.w), f(e.h), f(e.hp), f(e.type), f(e.alive), f(e.swayTime), f(e.vx), f(e.vy), f(e.swayPhase);

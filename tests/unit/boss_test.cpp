@@ -67,6 +67,10 @@ TEST(BossRings, ComeOnceTheStageIntervalIsReached) {
         {"entering stage 2 long after the last ring", 1000, 1, 0.8f, 0, 14},
         {"stage 2 just past 0.75", 1000, 2, 0.7f, 0.06f, 14},
         {"stage 2 just short", 1000, 2, 0.7f, 0.04f, 0},
+        {"stage 2 a hair short", 1000, 2, 0.749f, 0, 0},
+        {"stage 2 lands on 0.75", 1000, 2, 0.75f, 0, 14},
+        {"stage 3 a hair short", 500, 3, 0.449f, 0, 0},
+        {"stage 3 lands on 0.45", 500, 3, 0.45f, 0, 18},
         {"stage 3", 500, 3, 0.4f, 0.05f, 18},
         {"stage 3 just short", 500, 3, 0.4f, 0.04f, 0},
     };
@@ -99,6 +103,32 @@ TEST(BossRings, FirstRingTurnsWithAgeAndLeavesFromTheCentreBeforeTheSwing) {
     }
     EXPECT_FLOAT_EQ(w.bosses[0].x, std::sin(2.2f) * 190 + 350 - 90);
     EXPECT_FLOAT_EQ(w.bosses[0].y, 80);
+}
+
+// At age 1 the ring's first shot leaves at the stage's turn rate in radians, the
+// others spaced evenly from it.
+TEST(BossRings, EachStageTurnsItsRingsAtItsOwnRate) {
+    struct Case {
+        int stage;
+        float hp;
+        float turnRate;
+        std::size_t shots;
+    };
+    const Case cases[] = {{1, 1800, 1.2f, 10}, {2, 1000, 1.2f, 14}, {3, 500, 2.5f, 18}};
+    for (const Case& c : cases) {
+        World w = playWorld(GameState::BossFight);
+        w.bosses.push_back(bossWith(c.hp));
+        w.bosses[0].stage = c.stage;
+        w.bosses[0].age = 1.0f;
+        w.bosses[0].fireTimer = 5.0f;  // past every stage's interval
+        updateBoss(w, 0);
+        ASSERT_EQ(w.bullets.size(), c.shots) << "stage " << c.stage;
+        for (const std::size_t i : {std::size_t{0}, std::size_t{1}, c.shots - 1}) {
+            const float angle = c.turnRate + static_cast<float>(i) * 6.28318f / static_cast<float>(c.shots);
+            EXPECT_NEAR(w.bullets[i].vx, std::cos(angle) * 350, 1e-3) << "stage " << c.stage << ", shot " << i;
+            EXPECT_NEAR(w.bullets[i].vy, std::sin(angle) * 350, 1e-3) << "stage " << c.stage << ", shot " << i;
+        }
+    }
 }
 
 TEST(BossFightBullets, BoundsAreKeptAndOnlyBeyondRetired) {
@@ -204,7 +234,7 @@ TEST(BossHits, TwoBossesASpentShotStopsAtTheFirstAndOneKillEmptiesBoth) {
     EXPECT_EQ(w.score, 20);
 
     Bullet piercing = shotAt(265, 120, WeaponClass::Piercing, 5);
-    piercing.rehitReady = true;
+    piercing.rehitChances = 1;
     w.bullets.push_back(piercing);
     resolveBossHits(w);
     EXPECT_TRUE(w.bosses.empty());
@@ -290,6 +320,23 @@ TEST(BossFightFrame, EndsWithPickupsEffectsAndTheSweep) {
     EXPECT_TRUE(w.powerUps.empty());
     ASSERT_EQ(w.particles.size(), 1u);
     EXPECT_FLOAT_EQ(w.particles[0].x, 12);
+}
+
+// A piercing shot over the boss: one hit per chance its frame holds, none without.
+TEST(BossHits, PiercingShotHitsOncePerChanceOfItsFrame) {
+    for (const int chances : {0, 1, 2, 6}) {
+        World w = playWorld(GameState::BossFight);
+        w.combo = 2;
+        w.bosses.push_back(bossWith(1800));
+        Bullet b = shotAt(330, 120, WeaponClass::Piercing, 5);
+        b.rehitChances = chances;
+        w.bullets.push_back(b);
+        resolveBossHits(w);
+        EXPECT_FLOAT_EQ(w.bosses[0].hp, 1800 - 5.0f * static_cast<float>(chances)) << chances;
+        EXPECT_EQ(w.score, chances * 2 * 20) << chances;
+        EXPECT_EQ(w.particles.size(), 3u * static_cast<std::size_t>(chances)) << chances;
+        EXPECT_TRUE(w.bullets[0].active) << chances;
+    }
 }
 
 // Real frames at 60 Hz: a piercing shot lying across the boss when a hit-stop begins.

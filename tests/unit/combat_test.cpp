@@ -318,11 +318,59 @@ TEST(PiercingRate, HitsEveryFrameOfACrossingAt60AndDealsTheSameAt500) {
 }
 
 TEST(PiercingRate, ShotLyingOnAnEnemyHitsSixtyTimesASecondAtAnyRate) {
-    for (const int fps : {60, 144, 500}) {
+    for (const int fps : {30, 50, 60, 144, 500}) {
         const Crossing c = pierceFor1s(fps, 770, 0);
         EXPECT_EQ(c.framesOver, fps);
         EXPECT_FLOAT_EQ(c.damage, 60 * 5) << fps;
     }
+}
+
+// Frames of given lengths over a piercing shot lying on an enemy that does not die:
+// each frame deals the shot's damage once per 1/60 s tick it covers.
+TEST(PiercingRate, FrameHoldsOneHitChancePerTickItCovers) {
+    struct Case {
+        const char* name;
+        std::vector<int> frameMs;
+        std::vector<int> hitsPerFrame;
+    };
+    const Case cases[] = {
+        {"60 Hz, as before: one a frame", {16, 17, 17, 16, 17, 17}, {1, 1, 1, 1, 1, 1}},
+        {"30 Hz: two a frame", {33, 33, 34, 33, 33, 34}, {2, 2, 2, 2, 2, 2}},
+        {"a stall, capped at 0.1 s: six, then on as before", {16, 17, 17, 100, 16, 17, 17}, {1, 1, 1, 6, 1, 1, 1}},
+        {"stalls in a row: six each", {100, 100, 100}, {6, 6, 6}},
+        {"a frozen frame: none", {16, 17, 0, 17}, {1, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        World w = playWorld();
+        w.enemies.push_back(enemyAt(300, 770, 10000));
+        Bullet b = shotAt(310, 780, WeaponClass::Piercing, 5);
+        b.vy = 0;
+        w.bullets.push_back(b);
+        std::vector<int> hits;
+        for (const int ms : c.frameMs) {
+            const float hpBefore = w.enemies[0].hp;
+            moveBullets(w, static_cast<float>(ms) / 1000.0f);
+            resolveHits(w);
+            hits.push_back(static_cast<int>(std::lround((hpBefore - w.enemies[0].hp) / 5)));
+        }
+        EXPECT_EQ(hits, c.hitsPerFrame) << c.name;
+    }
+}
+
+// Two enemies under one shot at 30 Hz: each pass goes over both in list order, so the
+// front one dies in the second pass and the back one takes both hits.
+TEST(PiercingRate, EachChanceIsAPassOverEveryEnemyUnderTheShot) {
+    World w = playWorld();
+    w.enemies.push_back(enemyAt(300, 770, 7));
+    w.enemies.push_back(enemyAt(300, 770, 100));
+    Bullet b = shotAt(310, 780, WeaponClass::Piercing, 5);
+    b.vy = 0;
+    w.bullets.push_back(b);
+    moveBullets(w, 0.033f);
+    resolveHits(w);
+    EXPECT_FALSE(w.enemies[0].alive);
+    EXPECT_FLOAT_EQ(w.enemies[1].hp, 90);
+    EXPECT_TRUE(w.bullets[0].active);
 }
 
 }  // namespace

@@ -29,9 +29,19 @@ TEST_F(FrameFixture, FirstFrameDtIsTimeSinceStartUp) {
     EXPECT_EQ(clock.lastTicks, 1016u);
 }
 
-TEST_F(FrameFixture, LongStallIsCappedAtATenthOfASecond) {
-    frameAt(1000 + 5000);
-    EXPECT_FLOAT_EQ(w.flamePhase, kMaxFrameDt * 20);
+TEST(FrameClock, LongStallIsCappedAtATenthOfASecond) {
+    struct Case {
+        std::uint64_t elapsedMs;
+        float dt;
+    };
+    const Case cases[] = {{99, 0.099f}, {100, 0.1f}, {101, 0.1f}, {5000, 0.1f}};
+    for (const Case& c : cases) {
+        World w = makeWorld();
+        FrameClock clock{1000};
+        Shake shake;
+        runFrame(w, clock, 1000 + c.elapsedMs, Input{}, shake);
+        EXPECT_FLOAT_EQ(w.flamePhase, c.dt * 20) << c.elapsedMs << " ms";
+    }
 }
 
 TEST_F(FrameFixture, HitStopFreezesPlayButStillRunsTheHandler) {

@@ -1,0 +1,54 @@
+// Gamepads, plugged in before or during play: each one is read once a frame and
+// ORed into the keyboard's snapshot through the game's table (core/gamepad.h).
+#include <algorithm>
+
+#include "core/gamepad.h"
+#include "platform/platform_impl.h"
+
+namespace {
+
+PadState readPad(sdl::Pad* pad) {
+    PadState s;
+    for (std::size_t i = 0; i < std::size(sdl::kPadButtons); ++i) {
+        s.buttons[i] = sdl::padButton(pad, sdl::kPadButtons[i]);
+    }
+    s.leftX = sdl::padLeftX(pad);
+    s.leftTrigger = sdl::padLeftTrigger(pad);
+    s.rightTrigger = sdl::padRightTrigger(pad);
+    return s;
+}
+
+}  // namespace
+
+static_assert(std::size(sdl::kPadButtons) == static_cast<std::size_t>(PadButton::Count));
+
+// A pad seen twice (SDL announces those present at start too) is kept once.
+void Platform::Impl::notePadEvent(const SDL_Event& e) {
+    if (sdl::Pad* added = sdl::openAddedPad(e)) {
+        const bool known = std::find(pads.begin(), pads.end(), added) != pads.end();
+        if (known) {
+            sdl::closePad(added);  // opening again only raised its count
+        } else {
+            pads.push_back(added);
+        }
+        return;
+    }
+    sdl::PadId gone = 0;
+    if (!sdl::removedPad(e, gone)) return;
+    const auto it = std::find_if(pads.begin(), pads.end(), [gone](sdl::Pad* p) { return sdl::padId(p) == gone; });
+    if (it == pads.end()) return;
+    sdl::closePad(*it);
+    pads.erase(it);
+}
+
+void Platform::Impl::applyPads(Input& in) const {
+    for (sdl::Pad* pad : pads) applyPad(readPad(pad), in);
+}
+
+void Platform::Impl::closePads() {
+    for (sdl::Pad* pad : pads) sdl::closePad(pad);
+    pads.clear();
+}
+
+// Without a gamepad subsystem the game is played on the keyboard alone.
+void Platform::openGamepads() { sdl::initPads(); }

@@ -1,0 +1,232 @@
+// Gamepads through the real SDL: a virtual pad, plugged in while the game runs,
+// presses the keys its buttons stand for, and the game reacts as to the keys.
+#include <gtest/gtest.h>
+
+#include "app/loop.h"
+#include "core/gamepad.h"
+#include "platform/platform.h"
+#include "platform/sdl_shim.h"
+#include "sim/flow.h"
+
+namespace {
+
+// A virtual pad in SDL's standard layout: button i is PadButton i's SDL button.
+class VirtualPad {
+public:
+    bool plugIn() {
+#if QUORIX_SDL_MAJOR == 3
+        SDL_VirtualJoystickDesc desc;
+        SDL_INIT_INTERFACE(&desc);
+        desc.type = SDL_JOYSTICK_TYPE_GAMEPAD;
+        desc.naxes = SDL_GAMEPAD_AXIS_COUNT;
+        desc.nbuttons = SDL_GAMEPAD_BUTTON_COUNT;
+        id_ = SDL_AttachVirtualJoystick(&desc);
+        joystick_ = id_ ? SDL_OpenJoystick(id_) : nullptr;
+#else
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        index_ = SDL_JoystickAttachVirtualEx(&desc);
+        joystick_ = index_ >= 0 ? SDL_JoystickOpen(index_) : nullptr;
+#endif
+        return joystick_ != nullptr;
+    }
+    void unplug() {
+#if QUORIX_SDL_MAJOR == 3
+        SDL_CloseJoystick(joystick_);
+        SDL_DetachVirtualJoystick(id_);
+#else
+        SDL_JoystickClose(joystick_);
+        SDL_JoystickDetachVirtual(index_);
+#endif
+        joystick_ = nullptr;
+    }
+    void button(PadButton b, bool down) {
+        const int code = static_cast<int>(sdl::kPadButtons[static_cast<std::size_t>(b)]);
+#if QUORIX_SDL_MAJOR == 3
+        SDL_SetJoystickVirtualButton(joystick_, code, down);
+#else
+        SDL_JoystickSetVirtualButton(joystick_, code, down ? 1 : 0);
+#endif
+    }
+    void leftX(std::int16_t v) { axis(0, v); }  // the first axis of the standard layout in both versions
+
+private:
+    void axis(int a, std::int16_t v) {
+#if QUORIX_SDL_MAJOR == 3
+        SDL_SetJoystickVirtualAxis(joystick_, a, v);
+#else
+        SDL_JoystickSetVirtualAxis(joystick_, a, v);
+#endif
+    }
+    SDL_Joystick* joystick_ = nullptr;
+#if QUORIX_SDL_MAJOR == 3
+    SDL_JoystickID id_ = 0;
+#else
+    int index_ = -1;
+#endif
+};
+
+struct PadFixture : ::testing::Test {
+    Platform platform;
+    VirtualPad pad;
+    Input in;
+    WindowEvents ev;
+
+    void SetUp() override {
+        // SDL drops pad input while no window of the program has the keyboard, and
+        // the off-screen window never gets it.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        ASSERT_TRUE(platform.open("Quorix Release - SDL3", 950, 900));
+    }
+    // The game's start-up, then a pad plugged in while it runs.
+    void plugInWhilePlaying() {
+        platform.openGamepads();
+        poll();  // a pass with no pad yet
+        ASSERT_TRUE(pad.plugIn()) << SDL_GetError();
+        poll();  // the pad is announced and opened
+    }
+    void poll() {
+        in.advance();
+        platform.pollInput(in, ev);
+    }
+};
+
+struct GamepadThroughSdl : PadFixture {
+    void SetUp() override {
+        PadFixture::SetUp();
+        plugInWhilePlaying();
+    }
+};
+
+struct Press {
+    PadButton button;
+    Key key;
+};
+
+TEST_F(GamepadThroughSdl, EachButtonHoldsItsKeysWhileDown) {
+    const Press presses[] = {
+        {PadButton::South, Key::Space},
+        {PadButton::East, Key::B},
+        {PadButton::East, Key::R},
+        {PadButton::West, Key::C},
+        {PadButton::West, Key::Num1},
+        {PadButton::North, Key::H},
+        {PadButton::Start, Key::P},
+        {PadButton::Start, Key::Return},
+        {PadButton::LeftShoulder, Key::Num3},
+        {PadButton::RightShoulder, Key::Num4},
+        {PadButton::DpadLeft, Key::Left},
+        {PadButton::DpadRight, Key::Right},
+    };
+    for (const Press& p : presses) {
+        pad.button(p.button, true);
+        poll();
+        EXPECT_TRUE(in.pressed(p.key)) << "button " << static_cast<int>(p.button) << " key " << static_cast<int>(p.key);
+        pad.button(p.button, false);
+        poll();
+        EXPECT_FALSE(in.held(p.key)) << "button " << static_cast<int>(p.button);
+    }
+}
+
+TEST_F(GamepadThroughSdl, TheStickSteersPastItsDeadZone) {
+    pad.leftX(-20000);
+    poll();
+    EXPECT_TRUE(in.held(Key::Left));
+    pad.leftX(kStickDeadZone / 2);
+    poll();
+    EXPECT_FALSE(in.held(Key::Left));
+    EXPECT_FALSE(in.held(Key::Right));
+    pad.leftX(32767);
+    poll();
+    EXPECT_TRUE(in.held(Key::Right));
+}
+
+// The game as a player meets it: South on the title starts a game, Start pauses it.
+TEST_F(GamepadThroughSdl, TheGameReactsAsToTheKeys) {
+    World w = makeWorld();
+    LoopState loop;
+    FrameClock clock{platform.ticks()};
+    Shake shake;
+    const auto pass = [&](PadButton b, bool down) {
+        pad.button(b, down);
+        poll();
+        return stepLoop(loop, w, clock, clock.lastTicks + 16, in, shake);
+    };
+    pass(PadButton::South, true);
+    EXPECT_EQ(w.state, GameState::Playing);
+    pass(PadButton::South, false);
+    pass(PadButton::Start, true);
+    EXPECT_TRUE(loop.paused);
+    pass(PadButton::Start, false);
+    pass(PadButton::Start, true);
+    EXPECT_FALSE(loop.paused);
+}
+
+// A pad pulled out with a button down lets go of its keys.
+TEST_F(GamepadThroughSdl, UnpluggingReleasesEverything) {
+    pad.button(PadButton::South, true);
+    poll();
+    ASSERT_TRUE(in.held(Key::Space));
+    pad.unplug();
+    poll();
+    EXPECT_FALSE(in.held(Key::Space));
+    poll();
+    EXPECT_FALSE(in.held(Key::Space));
+}
+
+// A wait that leaves the pads unread (a hidden window) gives them back after.
+TEST_F(GamepadThroughSdl, PadsPlayOnAfterAWaitThatLeftThemUnread) {
+    for (bool padsWake : {false, true}) {
+        SDL_Event wake{};
+        wake.type = sdl::kQuitEvent;  // any event ends the wait; this one is already queued
+        SDL_PushEvent(&wake);
+        platform.waitForEvents(padsWake);
+        poll();
+        EXPECT_TRUE(in.quitRequested);
+        pad.button(PadButton::North, true);
+        poll();
+        EXPECT_TRUE(in.held(Key::H)) << "pads wake: " << padsWake;
+        pad.button(PadButton::North, false);
+        poll();
+        EXPECT_FALSE(in.held(Key::H)) << "pads wake: " << padsWake;
+    }
+}
+
+#if QUORIX_SDL_MAJOR == 3
+Uint32 pushQuit(void*, SDL_TimerID, Uint32) {
+#else
+Uint32 pushQuit(Uint32, void*) {
+#endif
+    SDL_Event e{};
+    e.type = sdl::kQuitEvent;
+    SDL_PushEvent(&e);
+    return 0;
+}
+
+// A paused game waits for events; a pad's button, with nothing else queued, ends it.
+TEST_F(GamepadThroughSdl, APadButtonEndsAWait) {
+    poll();
+    pad.button(PadButton::Start, true);
+    const auto guard = SDL_AddTimer(10000, pushQuit, nullptr);  // a broken wait fails, not hangs
+    platform.waitForEvents(true);
+    SDL_RemoveTimer(guard);
+    poll();
+    EXPECT_FALSE(in.quitRequested) << "only the guard ended the wait";
+    EXPECT_TRUE(in.pressed(Key::P));
+}
+
+// A pad already plugged in when the game starts is announced at start-up.
+TEST_F(PadFixture, APadPluggedInBeforeStartPlaysToo) {
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // virtual pads need the joystick subsystem
+    ASSERT_TRUE(pad.plugIn()) << SDL_GetError();
+    platform.openGamepads();
+    poll();
+    pad.button(PadButton::South, true);
+    poll();
+    EXPECT_TRUE(in.pressed(Key::Space));
+}
+
+}  // namespace
