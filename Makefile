@@ -24,7 +24,7 @@ test-sdl3: deps
 bench: BENCH_FLAGS = -DQUORIX_BENCH=ON
 bench: DEPS_FLAGS = --bench
 bench: build
-	./$(BUILD)/bench/quorix_bench
+	scripts/with-xvfb.sh ./$(BUILD)/bench/quorix_bench $(BENCH_ARGS)
 
 screenshots: build
 	scripts/screenshots.sh ./$(BUILD)/quorix docs

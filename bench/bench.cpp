@@ -1,16 +1,27 @@
-// Frame costs of the game's scenes: one frame of play, building the draw list,
-// replaying it through SDL's software renderer on the dummy video driver, and
-// the three together, against a bare clear-and-present frame on that renderer.
-// After the benchmarks it prints the ratios and each scene's heap allocations
-// in a steady frame.
+// Frame costs of the game's scenes on the renderers players get: SDL's software
+// renderer (dummy video driver) and the default renderer of a real X server
+// (OpenGL under the private Xvfb that make bench starts). No renderer is named
+// by hint, so SDL keeps its draw batching as it does for the game.
+//
+// Per renderer: one frame of play, building the draw list, replaying it (and
+// with the plain one-call-per-command replay, for the before and after), the
+// whole frame in blocks alternating with bare clear-and-present blocks (so the
+// ratio is taken under the same load), the heap allocations of a steady frame,
+// and on a real display the CPU a vsync'd title screen costs against a bare
+// vsync'd loop. Frames are timed with vsync off, in CPU time of the process.
+//
+// Flags besides the library's: --idle_seconds=N (20; 0 leaves the row out) and
+// --plain_replay (every frame through the plain replay: the figures before).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <string>
@@ -22,6 +33,7 @@
 #include "render/drawlist.h"
 #include "render/render.h"
 #include "scenes.h"
+#include "sim/flow.h"
 
 namespace {
 
@@ -30,6 +42,66 @@ constexpr std::uint64_t kFrameMs = 16;  // one 60 Hz frame, as the clock measure
 constexpr double kFrameBudgetUs = 1e6 / 60;
 constexpr benchmark::TimeUnit kUs = benchmark::kMicrosecond;
 constexpr double kPresentMinTime = 0.25;  // seconds of measured time
+constexpr double kPairMinTime = 2.0;      // whole frames interleaved with bare ones
+constexpr double kIdleSlice = 2.0;        // seconds of one side of the idle row at a time
+
+// A renderer to measure: the video driver SDL is asked for, nothing else.
+struct Target {
+    const char* label;
+    const char* videoDriver;
+    bool realDisplay;  // a vsync'd idle loop means something only on a real display
+};
+
+// CPU time of the whole process: a GL driver such as llvmpipe rasterises on
+// threads of its own. Waits (vsync, simulated or real) are not counted.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// What reading the clock twice costs, taken off every hand-timed frame.
+double timerOverhead() {
+    std::vector<double> samples(2000);
+    for (double& d : samples) {
+        const double t0 = cpuSeconds();
+        d = cpuSeconds() - t0;
+    }
+    std::nth_element(samples.begin(), samples.begin() + 1000, samples.end());
+    return samples[1000];
+}
+const double kTimerOverhead = timerOverhead();
+
+template <typename Work>
+double timed(Work work) {
+    const double t0 = cpuSeconds();
+    work();
+    return std::max(0.0, cpuSeconds() - t0 - kTimerOverhead);
+}
+
+double median(std::vector<double>& v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// --plain_replay: every frame through the one-call-per-command replay, the way
+// the game drew before its replay was batched (the "before" figures).
+bool gPlainReplay = false;
+
+void show(Platform& platform, const DrawList& list) {
+    if (gPlainReplay) {
+        static const DrawList nothing;
+        platform.replayPlain(list);
+        platform.present(nothing);
+    } else {
+        platform.present(list);
+    }
+}
 
 // One frame of a scene on a working copy; the copy keeps its storage between
 // frames, so restoring it allocates nothing once it has grown.
@@ -49,52 +121,22 @@ struct Stage {
     void draw() { renderFrame(list, world, shake.x, shake.y); }
 };
 
-// The frame thread's CPU time. The software renderer simulates vsync by sleeping
-// in present; a frame's cost is the work, not that wait.
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// What reading the clock twice costs, taken off every hand-timed iteration.
-double timerOverhead() {
-    std::vector<double> samples(2000);
-    for (double& d : samples) {
-        const double t0 = threadSeconds();
-        d = threadSeconds() - t0;
-    }
-    std::nth_element(samples.begin(), samples.begin() + 1000, samples.end());
-    return samples[1000];
-}
-const double kTimerOverhead = timerOverhead();
-
-// Frames that change the World are timed by hand, each from a restored copy.
-template <typename Work>
-void restoredFrames(benchmark::State& state, Stage& s, Work work) {
-    for (auto _ : state) {
-        s.restore();
-        const double t0 = threadSeconds();
-        work();
-        state.SetIterationTime(std::max(0.0, threadSeconds() - t0 - kTimerOverhead));
-    }
+// The least a frame can cost on a renderer: clear the target and present it.
+DrawList bareFrame() {
+    DrawList bare;
+    bare.setColour(6, 8, 18);
+    bare.clearTarget();
+    return bare;
 }
 
 void benchPlay(benchmark::State& state, const Scene* scene) {
     Stage s{scene, {}, {}, {}, {}};
-    restoredFrames(state, s, [&] { s.play(); });
+    for (auto _ : state) {
+        s.restore();
+        state.SetIterationTime(timed([&] { s.play(); }));
+    }
 }
 
-void benchWhole(benchmark::State& state, const Scene* scene, Platform* platform) {
-    Stage s{scene, {}, {}, {}, {}};
-    restoredFrames(state, s, [&] {
-        s.play();
-        s.draw();
-        platform->present(s.list);
-    });
-}
-
-// The next three leave the World alone and use the library's CPU timing.
 void benchDrawList(benchmark::State& state, const Scene* scene) {
     Stage s{scene, {}, {}, {}, {}};
     s.restore();
@@ -105,31 +147,85 @@ void benchReplay(benchmark::State& state, const Scene* scene, Platform* platform
     Stage s{scene, {}, {}, {}, {}};
     s.restore();
     s.draw();
-    for (auto _ : state) platform->present(s.list);
+    for (auto _ : state) state.SetIterationTime(timed([&] { show(*platform, s.list); }));
 }
 
-// The least a frame can cost on this renderer: clear the target and present it.
+// The one-call-per-command replay the batched one replaced, for the before and after.
+void benchReplayPlain(benchmark::State& state, const Scene* scene, Platform* platform) {
+    Stage s{scene, {}, {}, {}, {}};
+    s.restore();
+    s.draw();
+    const DrawList nothing;
+    for (auto _ : state) {
+        state.SetIterationTime(timed([&] {
+            platform->replayPlain(s.list);
+            platform->present(nothing);
+        }));
+    }
+}
+
 void benchBare(benchmark::State& state, Platform* platform) {
-    DrawList bare;
-    bare.setColour(6, 8, 18);
-    bare.clearTarget();
-    for (auto _ : state) platform->present(bare);
+    const DrawList bare = bareFrame();
+    for (auto _ : state) state.SetIterationTime(timed([&] { show(*platform, bare); }));
 }
 
-// Keeps each benchmark's time per iteration in microseconds, by name.
+// Whole frames (play, draw list, replay, present) in blocks that alternate with
+// blocks of bare frames on the same renderer, so both see the same load on a
+// shared machine. A GL driver may finish a frame while the next one runs; blocks
+// keep that spill inside the block it belongs to. Reports the whole frame's
+// time; the counters give the bare frame and the median ratio of the blocks.
+void benchWholeVsBare(benchmark::State& state, const Scene* scene, Platform* platform) {
+    constexpr int kBlock = 8;
+    Stage s{scene, {}, {}, {}, {}};
+    const DrawList bare = bareFrame();
+    std::vector<double> whole, base;
+    whole.reserve(1 << 12);
+    base.reserve(1 << 12);
+    for (auto _ : state) {
+        base.push_back(timed([&] {
+                           for (int i = 0; i < kBlock; ++i) show(*platform, bare);
+                       }) /
+                       kBlock);
+        double t = 0;
+        for (int i = 0; i < kBlock; ++i) {
+            s.restore();
+            t += timed([&] {
+                s.play();
+                s.draw();
+                show(*platform, s.list);
+            });
+        }
+        whole.push_back(t / kBlock);
+        state.SetIterationTime(t / kBlock);
+    }
+    const double b = median(base), w = median(whole);
+    state.counters["bare_us"] = b * 1e6;
+    state.counters["x_bare"] = b > 0 ? w / b : 0;
+}
+
+// Keeps each benchmark's time per iteration in microseconds and its counters, by name.
 class Collector : public benchmark::ConsoleReporter {
 public:
     Collector() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
     std::map<std::string, double> us;
+    std::map<std::string, double> counter;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            const std::string name = r.benchmark_name();  // "whole/wave 9/min_time:0.250/manual_time"
-            const bool manual = name.find("/manual_time") != std::string::npos;
-            us[name.substr(0, name.find("/", name.find('/') + 1))] =
-                manual ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime();
+            const std::string name = r.run_name.function_name;  // "whole/opengl/wave 9"
+            const bool manual = r.run_name.time_type == "manual_time";
+            us[name] = manual ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime();
+            for (const auto& [key, c] : r.counters) counter[name + "#" + key] = c.value;
         }
         ConsoleReporter::ReportRuns(runs);
+    }
+    double get(const std::string& name) const {
+        const auto it = us.find(name);
+        return it == us.end() ? 0.0 : it->second;
+    }
+    double get(const std::string& name, const char* key) const {
+        const auto it = counter.find(name + "#" + key);
+        return it == counter.end() ? 0.0 : it->second;
     }
 };
 
@@ -146,7 +242,7 @@ std::array<std::size_t, 4> countedFrame(Stage& s, Platform& platform) {
     at[1] = allocationCount();
     s.draw();
     at[2] = allocationCount();
-    platform.present(s.list);
+    show(platform, s.list);
     at[3] = allocationCount();
     return at;
 }
@@ -169,71 +265,227 @@ std::size_t commandCount(const Scene& scene) {
     return s.list.commands().size();
 }
 
-void registerAll(const std::vector<Scene>& scenes, Platform& platform) {
+// Share of one core a loop takes for `seconds` of wall time, in slices that
+// alternate with `other` so both sides see the same machine.
+struct IdleRow {
+    double game = 0, bare = 0;  // fraction of a core
+};
+
+template <typename Frame>
+void runFor(double seconds, double& cpu, double& wall, Frame frame) {
+    const double w0 = wallSeconds(), c0 = cpuSeconds();
+    while (wallSeconds() - w0 < seconds) frame();
+    cpu += cpuSeconds() - c0;
+    wall += wallSeconds() - w0;
+}
+
+// The title screen as the game runs it (events, frame, draw list, vsync'd present)
+// against a loop that only drains events and presents a cleared frame.
+IdleRow idleRow(Platform& platform, double seconds) {
+    World world = makeWorld();
+    FrameClock clock{platform.ticks()};
+    Input input;
+    Shake shake;
+    DrawList frame;
+    const DrawList bare = bareFrame();
+    double gameCpu = 0, gameWall = 0, bareCpu = 0, bareWall = 0;
+    for (double done = 0; done < seconds; done += kIdleSlice) {
+        const double slice = std::min(kIdleSlice, seconds - done);
+        runFor(slice, gameCpu, gameWall, [&] {
+            input.advance();
+            platform.pollInput(input);
+            runFrame(world, clock, platform.ticks(), input, shake);
+            renderFrame(frame, world, shake.x, shake.y);
+            show(platform, frame);
+        });
+        runFor(slice, bareCpu, bareWall, [&] {
+            platform.pollInput(input);
+            show(platform, bare);
+        });
+    }
+    return {gameWall > 0 ? gameCpu / gameWall : 0, bareWall > 0 ? bareCpu / bareWall : 0};
+}
+
+// First frames pay for glyph textures and, on a GL driver such as llvmpipe, for
+// compiling its shaders; none of that belongs in a frame's cost.
+void warmUp(const std::vector<Scene>& scenes, Platform& platform) {
+    for (const Scene& sc : scenes) {
+        Stage s{&sc, {}, {}, {}, {}};
+        for (int i = 0; i < 5; ++i) {
+            s.restore();
+            s.play();
+            s.draw();
+            show(platform, s.list);
+        }
+    }
+    const DrawList bare = bareFrame();
+    for (int i = 0; i < 5; ++i) show(platform, bare);
+}
+
+void registerRenderer(const std::vector<Scene>& scenes, Platform& platform, const std::string& r) {
+    for (const Scene& sc : scenes) {
+        const Scene* p = &sc;
+        benchmark::RegisterBenchmark(("replay/" + r + "/" + sc.name).c_str(), benchReplay, p, &platform)
+            ->UseManualTime()
+            ->Unit(kUs)
+            ->MinTime(kPresentMinTime);
+        benchmark::RegisterBenchmark(("plain replay/" + r + "/" + sc.name).c_str(), benchReplayPlain, p, &platform)
+            ->UseManualTime()
+            ->Unit(kUs)
+            ->MinTime(kPresentMinTime);
+        benchmark::RegisterBenchmark(("whole/" + r + "/" + sc.name).c_str(), benchWholeVsBare, p, &platform)
+            ->UseManualTime()
+            ->Unit(kUs)
+            ->MinTime(kPairMinTime);
+    }
+    benchmark::RegisterBenchmark(("bare/" + r).c_str(), benchBare, &platform)
+        ->UseManualTime()
+        ->Unit(kUs)
+        ->MinTime(kPresentMinTime);
+}
+
+void registerSteps(const std::vector<Scene>& scenes) {
     for (const Scene& sc : scenes) {
         const Scene* p = &sc;
         benchmark::RegisterBenchmark(("play/" + sc.name).c_str(), benchPlay, p)->UseManualTime()->Unit(kUs);
         benchmark::RegisterBenchmark(("draw list/" + sc.name).c_str(), benchDrawList, p)->Unit(kUs);
-        // Present sleeps out the simulated vsync, so these run fewer, slower iterations.
-        benchmark::RegisterBenchmark(("replay/" + sc.name).c_str(), benchReplay, p, &platform)
-            ->Unit(kUs)
-            ->MinTime(kPresentMinTime);
-        benchmark::RegisterBenchmark(("whole/" + sc.name).c_str(), benchWhole, p, &platform)
-            ->UseManualTime()
-            ->Unit(kUs)
-            ->MinTime(kPresentMinTime);
     }
-    benchmark::RegisterBenchmark("bare/clear+present", benchBare, &platform)->Unit(kUs)->MinTime(kPresentMinTime);
 }
 
 // A figure of 0 means its benchmarks were filtered out of this run.
 const char* verdict(double figure, bool met) { return figure <= 0 ? "not measured" : met ? "met" : "MISSED"; }
 
-// The table the README quotes, and the three goals.
-void printSummary(const std::vector<Scene>& scenes, Platform& platform, const std::map<std::string, double>& us) {
-    auto get = [&](const std::string& name) {
-        const auto it = us.find(name);
-        return it == us.end() ? 0.0 : it->second;
-    };
-    const double bare = get("bare/clear+present");
-    std::printf("\n%-14s %10s %10s %10s %10s %10s %12s %14s %7s\n", "scene", "play us", "draw us", "replay us",
-                "whole us", "whole/bare", "play+draw", "allocs p/d/r", "first");
+struct Goals {
+    bool allocationFree = true;
+    double slowest = 0;  // the largest batched / plain replay time of any renderer and scene
+    std::vector<std::string> lines;
+    void ratio(const char* what, double x, double limit) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "  %-44s %.2f x (goal <= %.1f x), %s", what, x, limit, verdict(x, x <= limit));
+        lines.emplace_back(buf);
+    }
+};
+
+// One renderer's table: the README quotes these rows.
+void printRenderer(const std::vector<Scene>& scenes, Platform& platform, const std::string& r, const Collector& c,
+                   const IdleRow* idle, Goals& goals) {
+    std::printf("\nrenderer %s\n%-14s %10s %10s %10s %10s %10s %10s %10s %14s %7s\n", r.c_str(), "scene", "play us",
+                "draw us", "plain us", "replay us", "whole us", "bare us", "whole/bare", "allocs p/d/r", "first");
+    for (const Scene& sc : scenes) {
+        const std::string whole = "whole/" + r + "/" + sc.name;
+        if (c.get(whole) <= 0 && c.get("replay/" + r + "/" + sc.name) <= 0) continue;  // filtered out
+        const Allocations a = steadyAllocations(sc, platform);
+        goals.allocationFree = goals.allocationFree && a.play + a.draw + a.replay == 0 && a.first > 0;
+        const double plain = c.get("plain replay/" + r + "/" + sc.name), batched = c.get("replay/" + r + "/" + sc.name);
+        if (plain > 0 && batched > 0) goals.slowest = std::max(goals.slowest, batched / plain);
+        std::printf("%-14s %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f %6zu/%zu/%zu %7zu\n", sc.name.c_str(),
+                    c.get("play/" + sc.name), c.get("draw list/" + sc.name), plain, batched, c.get(whole),
+                    c.get(whole, "bare_us"), c.get(whole, "x_bare"), a.play, a.draw, a.replay, a.first);
+    }
+    std::printf("%-14s %10s %10s %10s %10.2f\n", "bare frame", "", "", "", c.get("bare/" + r));
+    if (idle) {
+        std::printf("idle, vsync'd title: game %.1f %% of a core, bare loop %.1f %%, game / bare %.2f x\n",
+                    100 * idle->game, 100 * idle->bare, idle->bare > 0 ? idle->game / idle->bare : 0);
+    }
+}
+
+void printGoals(const std::vector<Scene>& scenes, const Collector& c, Goals& goals) {
     const Scene* heaviest = &scenes.front();  // the one with the most to draw
     std::size_t mostCommands = 0;
-    bool allocationFree = true;
     for (const Scene& sc : scenes) {
-        const double play = get("play/" + sc.name), draw = get("draw list/" + sc.name);
-        const double whole = get("whole/" + sc.name);
-        const Allocations a = steadyAllocations(sc, platform);
-        allocationFree = allocationFree && a.play + a.draw + a.replay == 0 && a.first > 0;
         if (const std::size_t n = commandCount(sc); n > mostCommands) heaviest = &sc, mostCommands = n;
-        std::printf("%-14s %10.2f %10.2f %10.2f %10.2f %10.2f %11.3f%% %6zu/%zu/%zu %7zu\n", sc.name.c_str(), play,
-                    draw, get("replay/" + sc.name), whole, bare > 0 ? whole / bare : 0,
-                    100 * (play + draw) / kFrameBudgetUs, a.play, a.draw, a.replay, a.first);
     }
-    std::printf("%-14s %10s %10s %10s %10.2f\n", "bare frame", "", "", "", bare);
-    const double ratio = bare > 0 ? get("whole/" + heaviest->name) / bare : 0;
-    const double share = 100 * (get("play/" + heaviest->name) + get("draw list/" + heaviest->name)) / kFrameBudgetUs;
+    const double share =
+        100 * (c.get("play/" + heaviest->name) + c.get("draw list/" + heaviest->name)) / kFrameBudgetUs;
     std::printf("\ngoals (heaviest scene: %s, %zu draw commands)\n", heaviest->name.c_str(), mostCommands);
-    std::printf("  a steady frame allocates nothing:          %s\n", allocationFree ? "met" : "MISSED");
-    std::printf("  whole frame <= 1.5 x bare frame:           %.2f x, %s\n", ratio, verdict(ratio, ratio <= 1.5));
-    std::printf("  play + draw list < 1 %% of a 60 Hz frame:   %.3f %%, %s\n", share, verdict(share, share < 1));
+    std::printf("  a steady frame allocates nothing:            %s\n", goals.allocationFree ? "met" : "MISSED");
+    std::printf("  play + draw list < 1 %% of a 60 Hz frame:     %.3f %%, %s\n", share, verdict(share, share < 1));
+    for (const std::string& l : goals.lines) std::printf("%s\n", l.c_str());
+    // Within 5 %: two runs of one replay differ by about that on a shared machine.
+    std::printf("  %-44s %.2f x (goal <= 1.05 x), %s\n", "slowest replay / plain replay, any scene:", goals.slowest,
+                verdict(goals.slowest, goals.slowest <= 1.05));
+}
+
+// The per-renderer goals, by the renderer SDL reports.
+void addGoals(const std::string& r, bool software, const Collector& c, const IdleRow* idle, Goals& goals) {
+    auto x = [&](const char* scene) { return c.get("whole/" + r + "/" + scene, "x_bare"); };
+    if (software) {
+        goals.ratio((r + ": wave 9 whole / bare").c_str(), x("wave 9"), 3.0);
+    } else {
+        goals.ratio((r + ": wave 9 whole / bare").c_str(), x("wave 9"), 2.6);
+        goals.ratio((r + ": title whole / bare").c_str(), x("title"), 1.4);
+        if (idle) {
+            goals.ratio((r + ": vsync'd title CPU / bare loop").c_str(), idle->bare > 0 ? idle->game / idle->bare : 0,
+                        1.5);
+        }
+    }
+}
+
+// Takes "--idle_seconds=N" and "--plain_replay" out of argv (the rest goes to
+// the benchmark library); returns the idle row's seconds.
+double takeOwnFlags(int& argc, char** argv) {
+    double seconds = 20;
+    int out = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--idle_seconds=", 15) == 0) {
+            seconds = std::atof(argv[i] + 15);
+        } else if (std::strcmp(argv[i], "--plain_replay") == 0) {
+            gPlainReplay = true;
+        } else {
+            argv[out++] = argv[i];
+        }
+    }
+    argc = out;
+    return seconds;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    Platform platform;
-    if (!platform.open("Quorix Release - SDL3", 950, 900)) return 1;
-    const std::vector<Scene> scenes = buildScenes();
+    const double idleSeconds = takeOwnFlags(argc, argv);
     benchmark::Initialize(&argc, argv);
-    registerAll(scenes, platform);
+    const std::vector<Scene> scenes = buildScenes();
+    const char* display = std::getenv("DISPLAY");
+    std::vector<Target> targets{{"software", "dummy", false}};
+    if (display && *display) {
+        targets.push_back({"X11 default", "x11", true});
+    } else {
+        std::printf("no DISPLAY: the X11 renderer is not measured (make bench starts an Xvfb)\n");
+    }
+    unsetenv("SDL_RENDER_DRIVER");  // naming a renderer switches SDL 2's batching off
     Collector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
+    Goals goals;
+    bool first = true;
+    for (const Target& t : targets) {
+        setenv("SDL_VIDEODRIVER", t.videoDriver, 1);
+        Platform platform;
+        if (!platform.open("Quorix Release - SDL3", 950, 900)) {
+            std::printf("%s: no renderer, not measured\n", t.label);
+            continue;
+        }
+        const std::string sdlName = platform.rendererName();
+        const std::string r = t.realDisplay ? "x11 " + sdlName : sdlName;  // "software", "x11 opengl"
+        std::printf("%s: SDL renderer \"%s\"\n", t.label, sdlName.c_str());
+        std::fflush(stdout);  // the library writes through std::cout
+        if (first) registerSteps(scenes);
+        first = false;
+        platform.setVSync(false);  // a frame's cost is its work, not the wait for the display
+        warmUp(scenes, platform);
+        registerRenderer(scenes, platform, r);
+        benchmark::RunSpecifiedBenchmarks(&collector);
+        benchmark::ClearRegisteredBenchmarks();
+        IdleRow idle;
+        const bool withIdle = t.realDisplay && idleSeconds > 0;
+        if (withIdle) {
+            platform.setVSync(true);  // as the game runs
+            idle = idleRow(platform, idleSeconds);
+        }
+        printRenderer(scenes, platform, r, collector, withIdle ? &idle : nullptr, goals);
+        std::fflush(stdout);
+        addGoals(r, sdlName == "software", collector, withIdle ? &idle : nullptr, goals);
+        platform.close();
+    }
     benchmark::Shutdown();
-    printSummary(scenes, platform, collector.us);
-    platform.close();
+    printGoals(scenes, collector, goals);
     return 0;
 }

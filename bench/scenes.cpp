@@ -67,15 +67,25 @@ void hostileShots(World& w, Layout& at, int n, float speed) {
 
 void sparks(World& w, Layout& at, int n) {
     for (int i = 0; i < n; ++i) {
-        w.particles.push_back({at.in(0, 700), at.in(0, 900), at.in(-200, 200), at.in(-200, 200), at.in(0.1f, 0.5f),
-                               0.5f, 2.5f, 255, 120, 180});
+        w.particles.push_back({at.in(0, 700),
+                               at.in(0, 900),
+                               at.in(-200, 200),
+                               at.in(-200, 200),
+                               at.in(0.1f, 0.5f),
+                               0.5f,
+                               2.5f,
+                               {255, 120, 180}});
     }
 }
 
 void popups(World& w, Layout& at, int n) {
     for (int i = 0; i < n; ++i) {
-        w.texts.push_back({"+" + std::to_string(200 * (1 + i % 8)), at.in(40, 600), at.in(60, 700), -40,
-                           at.in(0.1f, 0.6f), 50, 255, 150});
+        w.texts.push_back({"+" + std::to_string(200 * (1 + i % 8)),
+                           at.in(40, 600),
+                           at.in(60, 700),
+                           -40,
+                           at.in(0.1f, 0.6f),
+                           {50, 255, 150}});
     }
 }
 

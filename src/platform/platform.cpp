@@ -79,6 +79,7 @@ bool Platform::open(const char* title, int width, int height) {
     }
     sdl::requestVSync(impl_->renderer);                                // a refusal only costs power, so it is ignored
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);  // sparks, flames, halo fade
+    impl_->batched.open(impl_->renderer);
     showWindowIcon(impl_->window);
     return true;
 }
@@ -86,6 +87,7 @@ bool Platform::open(const char* title, int width, int height) {
 void Platform::close() {
     impl_->closePads();
     if (impl_->renderer) {
+        impl_->batched.release();
         impl_->releasePicture();
         sdl::releaseDebugText();
         SDL_DestroyRenderer(impl_->renderer);
@@ -101,12 +103,20 @@ void Platform::close() {
     }
 }
 
+void Platform::setVSync(bool on) {
+    if (impl_->renderer) sdl::setVSync(impl_->renderer, on);
+}
+
 std::uint64_t Platform::ticks() const { return sdl::ticks(); }
 
 void Platform::pollInput(Input& in, WindowEvents& ev) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == sdl::kQuitEvent) in.quitRequested = true;
+        if (sdl::texturesLost(event.type)) {  // the glyph atlas went with them
+            impl_->batched.release();
+            impl_->batched.open(impl_->renderer);
+        }
         Impl::noteWindowEvent(event, ev);
         impl_->notePadEvent(event);
     }

@@ -47,14 +47,24 @@ public:
     // Desktop fullscreen on or off; the picture is letterboxed either way.
     void toggleFullscreen();
 
-    // Replays the list, one SDL call per command, and presents the picture,
+    // Replays the list and presents the picture,
     // letterboxed into the window when that is not exactly the size opened.
     void present(const DrawList& list);
-    // Replays the list without presenting (pixel tests read the target back).
+    // Replays the list without presenting (pixel tests read the target back), in
+    // few SDL calls: runs of fills and of text (from a glyph atlas) batched.
     void replay(const DrawList& list);
+    // The same pixels with one SDL call per command: the reference the batched
+    // replay is checked against.
+    void replayPlain(const DrawList& list);
 
     // The render target as 0xAARRGGBB pixels, row by row; empty on failure.
     std::vector<std::uint32_t> readPixels() const;
+
+    // Vsync on (as open asks) or off: benchmarks time frames without the wait.
+    void setVSync(bool on);
+
+    // The renderer SDL chose, as SDL names it ("software", "opengl", ...).
+    const char* rendererName() const;
 
 private:
     struct Impl;

@@ -8,10 +8,46 @@
 #include "platform/platform.h"
 #include "platform/sdl_shim.h"
 
+// The replay that draws a list in few SDL calls and gives the plain replay's
+// pixels: text from a glyph atlas that the library's own text call drew once,
+// each run of text as one geometry call, runs of fills as one call. Its buffers
+// keep their storage between frames, so a steady frame allocates nothing.
+class BatchedReplay {
+public:
+    // Draws the atlas and looks at the renderer. Without an atlas (no target
+    // textures) text goes through the library's call, still in order.
+    void open(SDL_Renderer* r);
+    void release();
+    void run(SDL_Renderer* r, const DrawList& list);
+
+private:
+    enum class Run { None, Rects, Shapes, Glyphs };
+
+    void flush();
+    void applyColour(Colour c);
+    void applyBlend(SDL_BlendMode m);
+    void quad(const SDL_FRect& at, Colour c, const SDL_FRect& uv);
+    void text(const DrawList& list, const DrawCmd& c, Colour colour);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* atlas_ = nullptr;
+    bool software_ = false;  // fills pay per pixel there, and blending costs more than copying
+    // The replay's state: the kind of run being gathered, and what SDL has been told.
+    Run run_ = Run::None;
+    Colour runColour_{};
+    Colour sdlColour_{};
+    SDL_BlendMode drawBlend_ = SDL_BLENDMODE_BLEND;  // the mode the list is drawn in
+    SDL_BlendMode sdlBlend_ = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_FRect> rects_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;  // 0 1 2 0 2 3 per quad, as SDL orders a rectangle's two triangles
+};
+
 struct Platform::Impl {
     bool initialised = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    BatchedReplay batched;
 
     // window.cpp: the picture keeps its logical size in a window of any size.
     int logicalW = 0;

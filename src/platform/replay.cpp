@@ -1,7 +1,192 @@
 // Replaying a draw list through the renderer, and reading the picture back.
+//
+// Two replays give the same pixels. The plain one makes one SDL call per
+// command; it is the reference. The batched one is what the game draws with:
+// on a GL driver every SDL call and every glyph of the library's text costs
+// tens of microseconds, so it sends each run of text as one geometry call
+// from a glyph atlas, and each run of fills as one call. On the software
+// renderer the cost is per pixel instead, so opaque fills are copied rather
+// than blended (the same result for an opaque colour).
+#include <string_view>
+
 #include "platform/platform_impl.h"
 
-void Platform::replay(const DrawList& list) {
+namespace {
+
+constexpr int kGlyph = 8;  // the library's font: 8 x 8 pixels, 8 pixels apart
+// Only the printable ASCII range lives in the atlas; a string with any other
+// byte goes through the library's call, which knows what it makes of it.
+constexpr int kFirstGlyph = ' ';
+constexpr int kLastGlyph = '~';
+constexpr int kPerRow = 16;
+constexpr int kCell = kGlyph + 2;  // a clear pixel round each glyph keeps neighbours out when scaled
+constexpr int kAtlasW = kCell * kPerRow;
+constexpr int kAtlasH = kCell * ((kLastGlyph - kFirstGlyph) / kPerRow + 1);
+
+bool inAtlas(std::string_view s) {
+    for (const char ch : s) {
+        if (ch < kFirstGlyph || ch > kLastGlyph) return false;
+    }
+    return true;
+}
+
+// Top-left pixel of a glyph in the atlas.
+int glyphX(char ch) { return (ch - kFirstGlyph) % kPerRow * kCell + 1; }
+int glyphY(char ch) { return (ch - kFirstGlyph) / kPerRow * kCell + 1; }
+
+SDL_FRect frect(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
+
+}  // namespace
+
+void BatchedReplay::open(SDL_Renderer* r) {
+    renderer_ = r;
+    software_ = SDL_strcmp(sdl::rendererName(r), "software") == 0;
+    atlas_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kAtlasW, kAtlasH);
+    if (!atlas_) return;
+    // Each glyph drawn once by the library itself, white on clear: the atlas
+    // then holds exactly the pixels its text call draws, and colour comes from
+    // the vertices as it comes from the colour modulation there.
+    SDL_Texture* before = SDL_GetRenderTarget(r);
+    Uint8 cr = 0, cg = 0, cb = 0, ca = 0;
+    SDL_GetRenderDrawColor(r, &cr, &cg, &cb, &ca);
+    const bool drawn = sdl::setTarget(r, atlas_);
+    if (drawn) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
+        for (int ch = kFirstGlyph; ch <= kLastGlyph; ++ch) {
+            const char s[2] = {static_cast<char>(ch), '\0'};
+            sdl::debugText(r, glyphX(s[0]), glyphY(s[0]), s);
+        }
+    }
+    sdl::setTarget(r, before);
+    SDL_SetRenderDrawColor(r, cr, cg, cb, ca);
+    if (!drawn) {
+        release();
+        return;
+    }
+    SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);  // as the library's own glyphs are drawn
+    sdl::setNearestScaling(atlas_, true);
+}
+
+void BatchedReplay::release() {
+    if (atlas_) SDL_DestroyTexture(atlas_);
+    atlas_ = nullptr;
+}
+
+void BatchedReplay::applyColour(Colour c) {
+    if (c == sdlColour_) return;
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    sdlColour_ = c;
+}
+
+void BatchedReplay::applyBlend(SDL_BlendMode m) {
+    if (m == sdlBlend_) return;
+    SDL_SetRenderDrawBlendMode(renderer_, m);
+    sdlBlend_ = m;
+}
+
+// Four corners in the order SDL gives a rectangle's, and the two triangles it
+// makes of them, so the rasteriser sees what it sees for a fill or a copy.
+void BatchedReplay::quad(const SDL_FRect& at, Colour c, const SDL_FRect& uv) {
+    const sdl::VertexColour col = sdl::vertexColour(c.r, c.g, c.b, c.a);
+    const float x1 = at.x + at.w, y1 = at.y + at.h;
+    vertices_.push_back({{at.x, at.y}, col, {uv.x, uv.y}});
+    vertices_.push_back({{x1, at.y}, col, {uv.w, uv.y}});
+    vertices_.push_back({{x1, y1}, col, {uv.w, uv.h}});
+    vertices_.push_back({{at.x, y1}, col, {uv.x, uv.h}});
+    const std::size_t quads = vertices_.size() / 4;
+    while (indices_.size() < quads * 6) {  // the pattern grows once and is kept
+        const int base = static_cast<int>(indices_.size() / 6 * 4);
+        for (const int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    }
+}
+
+void BatchedReplay::flush() {
+    switch (run_) {
+        case Run::None: return;
+        case Run::Rects:
+            applyColour(runColour_);
+            // An opaque colour blended is the colour itself; copying skips the per-pixel blend.
+            applyBlend(runColour_.a == 255 && drawBlend_ == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : drawBlend_);
+            sdl::fillRects(renderer_, rects_.data(), static_cast<int>(rects_.size()));
+            rects_.clear();
+            break;
+        case Run::Shapes:
+        case Run::Glyphs:
+            applyBlend(drawBlend_);  // untextured triangles blend as fills do; the atlas blends by its own mode
+            SDL_RenderGeometry(renderer_, run_ == Run::Glyphs ? atlas_ : nullptr, vertices_.data(),
+                               static_cast<int>(vertices_.size()), indices_.data(),
+                               static_cast<int>(vertices_.size() / 4 * 6));
+            vertices_.clear();
+            break;
+    }
+    run_ = Run::None;
+}
+
+// A text command's glyphs join the run of text; other text goes to the library.
+void BatchedReplay::text(const DrawList& list, const DrawCmd& c, Colour colour) {
+    const std::string_view s = list.textView(c);
+    const int x = static_cast<int>(c.rect.x), y = static_cast<int>(c.rect.y);  // whole pixels, as the plain replay
+    if (!atlas_ || !inAtlas(s)) {
+        flush();
+        applyColour(colour);
+        sdl::debugText(renderer_, x, y, list.textOf(c));
+        return;
+    }
+    if (run_ != Run::Glyphs) flush();
+    run_ = Run::Glyphs;
+    float gx = static_cast<float>(x);
+    const auto gy = static_cast<float>(y);
+    for (const char ch : s) {
+        const int u = glyphX(ch), v = glyphY(ch);
+        quad({gx, gy, kGlyph, kGlyph}, colour,
+             {static_cast<float>(u) / kAtlasW, static_cast<float>(v) / kAtlasH,
+              static_cast<float>(u + kGlyph) / kAtlasW, static_cast<float>(v + kGlyph) / kAtlasH});
+        gx += kGlyph;
+    }
+}
+
+void BatchedReplay::run(SDL_Renderer* r, const DrawList& list) {
+    renderer_ = r;
+    Uint8 cr = 0, cg = 0, cb = 0, ca = 0;
+    SDL_GetRenderDrawColor(r, &cr, &cg, &cb, &ca);
+    sdlColour_ = {cr, cg, cb, ca};
+    SDL_GetRenderDrawBlendMode(r, &drawBlend_);
+    sdlBlend_ = drawBlend_;
+    Colour colour = sdlColour_;
+    for (const DrawCmd& c : list.commands()) {
+        switch (c.op) {
+            case DrawOp::SetColour: colour = c.colour; break;
+            case DrawOp::Clear:
+                flush();
+                applyColour(colour);
+                SDL_RenderClear(r);
+                break;
+            case DrawOp::FillRect:
+                if (software_) {  // one call per run of one colour
+                    if (run_ != Run::Rects || !(runColour_ == colour)) flush();
+                    run_ = Run::Rects;
+                    runColour_ = colour;
+                    rects_.push_back(frect(c.rect));
+                } else {  // one call per run, colours in the vertices
+                    if (run_ != Run::Shapes) flush();
+                    run_ = Run::Shapes;
+                    quad(frect(c.rect), colour, {});
+                }
+                break;
+            case DrawOp::Text: text(list, c, colour); break;
+        }
+    }
+    flush();
+    // Left as the plain replay leaves it: the last colour, the list's blend mode.
+    applyColour(colour);
+    applyBlend(drawBlend_);
+}
+
+void Platform::replay(const DrawList& list) { impl_->batched.run(impl_->renderer, list); }
+
+void Platform::replayPlain(const DrawList& list) {
     SDL_Renderer* r = impl_->renderer;
     for (const DrawCmd& c : list.commands()) {
         switch (c.op) {
@@ -21,3 +206,5 @@ std::vector<std::uint32_t> Platform::readPixels() const {
     if (!sdl::readArgb(impl_->renderer, pixels)) return {};
     return pixels;
 }
+
+const char* Platform::rendererName() const { return sdl::rendererName(impl_->renderer); }

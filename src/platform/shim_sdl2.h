@@ -18,6 +18,7 @@ inline SDL_Window* createWindow(const char* title, int w, int h) {
 }
 inline SDL_Renderer* createRenderer(SDL_Window* window) { return SDL_CreateRenderer(window, -1, 0); }
 inline void requestVSync(SDL_Renderer* r) { SDL_RenderSetVSync(r, 1); }
+inline void setVSync(SDL_Renderer* r, bool on) { SDL_RenderSetVSync(r, on ? 1 : 0); }
 inline void setLogOutput(SDL_LogOutputFunction f) { SDL_LogSetOutputFunction(f, nullptr); }
 inline std::uint64_t ticks() { return SDL_GetTicks64(); }
 // A surface over caller-owned R, G, B, A bytes, row by row; null on failure.
@@ -31,6 +32,22 @@ inline void fillRect(SDL_Renderer* r, const SDL_FRect& rect) { SDL_RenderFillRec
 inline void debugText(SDL_Renderer* r, int x, int y, const char* s) { SDLTest_DrawString(r, x, y, s); }
 // The test font caches one glyph texture per renderer; it must go before the renderer does.
 inline void releaseDebugText() { SDLTest_CleanupTextDrawing(); }
+
+// What the batched replay needs: runs of rectangles, textured and coloured
+// triangles, a glyph atlas drawn into a target texture.
+inline void fillRects(SDL_Renderer* r, const SDL_FRect* rects, int n) { SDL_RenderFillRectsF(r, rects, n); }
+using VertexColour = SDL_Color;
+inline VertexColour vertexColour(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    return {r, g, b, a};
+}
+inline bool setTarget(SDL_Renderer* r, SDL_Texture* t) { return SDL_SetRenderTarget(r, t) == 0; }
+inline const char* rendererName(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (!r || SDL_GetRendererInfo(r, &info) != 0 || !info.name) return "";
+    return info.name;
+}
+// Target textures lost (device reset, a Direct3D quirk): the atlas must be drawn again.
+inline bool texturesLost(Uint32 type) { return type == SDL_RENDER_TARGETS_RESET || type == SDL_RENDER_DEVICE_RESET; }
 
 // The render target as 0xAARRGGBB, row by row; false on failure.
 inline bool readArgb(SDL_Renderer* r, std::vector<std::uint32_t>& out) {
