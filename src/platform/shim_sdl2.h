@@ -67,6 +67,7 @@ inline bool bordersSize(SDL_Window* w, int& top, int& left, int& bottom, int& ri
     return SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) == 0;
 }
 inline void setResizable(SDL_Window* w) { SDL_SetWindowResizable(w, SDL_TRUE); }
+inline void syncWindow(SDL_Window*) {}  // SDL 2 applies a size or place before it returns
 inline bool isFullscreen(SDL_Window* w) { return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0; }
 // Desktop fullscreen: the screen's own mode, no mode switch.
 inline void setFullscreen(SDL_Window* w, bool on) {

@@ -76,6 +76,8 @@ inline bool bordersSize(SDL_Window* w, int& top, int& left, int& bottom, int& ri
     return SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right);
 }
 inline void setResizable(SDL_Window* w) { SDL_SetWindowResizable(w, true); }
+// SDL 3 hands size and place to the window manager and returns; this waits for the answer.
+inline void syncWindow(SDL_Window* w) { SDL_SyncWindow(w); }
 inline bool isFullscreen(SDL_Window* w) { return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0; }
 // With no mode set, SDL 3's fullscreen is the desktop's own: no mode switch.
 inline void setFullscreen(SDL_Window* w, bool on) { SDL_SetWindowFullscreen(w, on); }

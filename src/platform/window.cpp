@@ -29,10 +29,14 @@ void Platform::Impl::fitToScreen() {
         const PixelSize room{usable.w - f.left - f.right, usable.h - f.top - f.bottom};
         const PixelSize fitted = fitWindow({logicalW, logicalH}, room);
         if (fitted != PixelSize{logicalW, logicalH}) {
+            // A window manager may also shrink an oversized window as it maps it; the
+            // size asked for here must be the last word, so each request is waited for.
             SDL_SetWindowSize(window, fitted.w, fitted.h);
+            sdl::syncWindow(window);
             // The position is the inside's; the frame sits above and beside it.
             SDL_SetWindowPosition(window, usable.x + f.left + (room.w - fitted.w) / 2,
                                   usable.y + f.top + (room.h - fitted.h) / 2);
+            sdl::syncWindow(window);
         }
     }
     sdl::setResizable(window);
