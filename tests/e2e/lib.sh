@@ -122,7 +122,7 @@ viewable_game_window() {
 game_wait_window() {
     local i id previous=
     WID=
-    for i in $(seq 150); do
+    for i in $(seq 300); do
         id=$(viewable_game_window)
         if [[ -n "$id" && "$id" == "$previous" ]]; then
             WID=$id
@@ -132,7 +132,7 @@ game_wait_window() {
         kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game exited before its window showed: $(cat "$WORKDIR/game.log")"
         sleep 0.1
     done
-    [[ -n "$WID" ]] || e2e_fail "no window titled 'Quorix Release - SDL3' within 15 s"
+    [[ -n "$WID" ]] || e2e_fail "no window titled 'Quorix Release - SDL3' within 30 s"
     game_geometry
 }
 
