@@ -77,7 +77,7 @@ bool Platform::open(const char* title, int width, int height) {
         close();
         return false;
     }
-    sdl::requestVSync(impl_->renderer);                                // a refusal only costs power, so it is ignored
+    sdl::setVSync(impl_->renderer, true);                              // a refusal only costs power, so it is ignored
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);  // sparks, flames, halo fade
     impl_->batched.open(impl_->renderer);
     showWindowIcon(impl_->window);

@@ -1,5 +1,6 @@
 // The media layer: the only code that knows SDL. One implementation for SDL 2 and
-// SDL 3 (platform.cpp, replay.cpp); the calls that differ sit in sdl_shim.h.
+// SDL 3 (platform.cpp, replay.cpp, window.cpp, gamepad.cpp); the calls that differ
+// sit in sdl_shim.h. The sound device is audio.h's.
 #pragma once
 
 #include <cstdint>

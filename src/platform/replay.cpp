@@ -192,7 +192,7 @@ void Platform::replayPlain(const DrawList& list) {
         switch (c.op) {
             case DrawOp::SetColour: SDL_SetRenderDrawColor(r, c.colour.r, c.colour.g, c.colour.b, c.colour.a); break;
             case DrawOp::Clear: SDL_RenderClear(r); break;
-            case DrawOp::FillRect: sdl::fillRect(r, SDL_FRect{c.rect.x, c.rect.y, c.rect.w, c.rect.h}); break;
+            case DrawOp::FillRect: sdl::fillRect(r, frect(c.rect)); break;
             case DrawOp::Text:
                 // Text sits on whole pixels; popups are truncated, the same on both versions.
                 sdl::debugText(r, static_cast<int>(c.rect.x), static_cast<int>(c.rect.y), list.textOf(c));

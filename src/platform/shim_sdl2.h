@@ -17,7 +17,6 @@ inline SDL_Window* createWindow(const char* title, int w, int h) {
     return SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, 0);
 }
 inline SDL_Renderer* createRenderer(SDL_Window* window) { return SDL_CreateRenderer(window, -1, 0); }
-inline void requestVSync(SDL_Renderer* r) { SDL_RenderSetVSync(r, 1); }
 inline void setVSync(SDL_Renderer* r, bool on) { SDL_RenderSetVSync(r, on ? 1 : 0); }
 inline void setLogOutput(SDL_LogOutputFunction f) { SDL_LogSetOutputFunction(f, nullptr); }
 inline std::uint64_t ticks() { return SDL_GetTicks64(); }

@@ -15,7 +15,6 @@ inline constexpr Uint32 kQuitEvent = SDL_EVENT_QUIT;
 inline bool initVideo() { return SDL_Init(SDL_INIT_VIDEO); }
 inline SDL_Window* createWindow(const char* title, int w, int h) { return SDL_CreateWindow(title, w, h, 0); }
 inline SDL_Renderer* createRenderer(SDL_Window* window) { return SDL_CreateRenderer(window, nullptr); }
-inline void requestVSync(SDL_Renderer* r) { SDL_SetRenderVSync(r, 1); }
 inline void setVSync(SDL_Renderer* r, bool on) { SDL_SetRenderVSync(r, on ? 1 : 0); }
 inline void setLogOutput(SDL_LogOutputFunction f) { SDL_SetLogOutputFunction(f, nullptr); }
 inline std::uint64_t ticks() { return SDL_GetTicks(); }

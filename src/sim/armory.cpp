@@ -49,11 +49,9 @@ std::span<const ShopOffer> shopOffers() { return kOffers; }
 void updateArmory(World& w, const Input& in) {
     bool bought = false;
     for (std::size_t place = 0; place < std::size(kOffers); ++place) bought = tryBuy(w.player, place, in) || bought;
-    if (bought)
-        w.cues.record(Cue::Purchase);
-    else if (in.pressed(Key::Space))
-        w.cues.record(Cue::MenuConfirm);
-    if (bought || in.pressed(Key::Space)) closeArmory(w);
+    if (!bought && !in.pressed(Key::Space)) return;
+    w.cues.record(bought ? Cue::Purchase : Cue::MenuConfirm);
+    closeArmory(w);
 }
 
 bool tryContinue(World& w, const Input& in) {
