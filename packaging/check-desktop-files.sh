@@ -30,13 +30,8 @@ done
 
 svg=$icons/scalable/apps/quorix.svg
 [[ -f "$svg" ]] || fail "no scalable icon"
-if command -v xmllint >/dev/null; then
-    xmllint --noout "$svg" || fail "the SVG is not well-formed"
-else
-    # Without xmllint: one root element, every rectangle closed.
-    [[ "$(grep -c '<svg ' "$svg")" == 1 && "$(tail -n1 "$svg")" == '</svg>' ]] || fail "the SVG has no single root"
-    ! grep '<rect' "$svg" | grep -vq '/>$' || fail "an SVG rectangle is not closed"
-fi
+command -v xmllint >/dev/null || fail "xmllint is missing (scripts/install-deps.sh installs libxml2-utils)"
+xmllint --noout "$svg" || fail "the SVG is not well-formed"
 
 # The colour at a point given in icon canvas units (64 a side), read back through
 # ImageMagick: a decoder of its own, so a fault in our PNG writer shows here.

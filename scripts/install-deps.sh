@@ -12,7 +12,7 @@ packages=(
   clang-format              # the format check
   xvfb xdotool x11-utils imagemagick  # end-to-end play under a virtual X server
   openbox                   # a window manager for the fullscreen, focus and minimise tests
-  desktop-file-utils appstream        # validating the installed launcher and metainfo
+  desktop-file-utils appstream libxml2-utils  # validating the installed launcher, metainfo and icon
 )
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(libbenchmark-dev)
