@@ -12,14 +12,30 @@ GAME_ENV=()
 FIRST_ROW=000000
 AS_NORMAL_USER=0
 
+# A copy of the game that "nobody" can run: the build may sit in a folder only root can
+# enter (a clone in a private temporary folder), and so may an SDL built into a private
+# prefix (a cache in root's home). The libraries from outside the system's folders go
+# with the copy; LD_LIBRARY_PATH finds them ahead of the build's own search path.
+stage_game_for_nobody() {
+    local stage=$WORKDIR/game
+    mkdir -p "$stage/lib"
+    cp "$QUORIX" "$stage/quorix"
+    ldd "$QUORIX" | awk '$3 ~ /^\// && $3 !~ /^\/(usr\/)?lib(32|64)?\// {print $3}' | xargs -r cp -t "$stage/lib"
+    chmod -R a+rX "$stage"
+    GAME_BINARY=$stage/quorix
+    GAME_ENV+=("LD_LIBRARY_PATH=$stage/lib")
+}
+
 # Starts the game in $GAME_DIR, as "nobody" where asked and this runs as root.
 scores_game_start() {
     local as=()
+    GAME_BINARY=$QUORIX
     if [[ $AS_NORMAL_USER == 1 && $(id -u) == 0 ]]; then
         as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
         chmod 0755 "$WORKDIR"
+        stage_game_for_nobody
     fi
-    (cd "$GAME_DIR" && exec "${as[@]}" env "${GAME_ENV[@]}" "$QUORIX" >"$WORKDIR/game.log" 2>&1) &
+    (cd "$GAME_DIR" && exec "${as[@]}" env "${GAME_ENV[@]}" "$GAME_BINARY" >"$WORKDIR/game.log" 2>&1) &
     GAME_PID=$!
 }
 
