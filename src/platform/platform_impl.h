@@ -24,6 +24,8 @@ private:
     enum class Run { None, Rects, Shapes, Glyphs };
 
     void flush();
+    bool copiesOpaque() const;
+    void opaqueStrips(const Rect& r);
     void applyColour(Colour c);
     void applyBlend(SDL_BlendMode m);
     void quad(const SDL_FRect& at, Colour c, const SDL_FRect& uv);

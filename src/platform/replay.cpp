@@ -7,6 +7,7 @@
 // from a glyph atlas, and each run of fills as one call. On the software
 // renderer the cost is per pixel instead, so opaque fills are copied rather
 // than blended (the same result for an opaque colour).
+#include <algorithm>
 #include <string_view>
 
 #include "platform/platform_impl.h"
@@ -102,13 +103,36 @@ void BatchedReplay::quad(const SDL_FRect& at, Colour c, const SDL_FRect& uv) {
     }
 }
 
+// An opaque colour blended is the colour itself; copying skips the per-pixel blend.
+bool BatchedReplay::copiesOpaque() const { return runColour_.a == 255 && drawBlend_ == SDL_BLENDMODE_BLEND; }
+
+// The software renderer fills rows of 16 pixels and more with stores that
+// bypass the cache. For the small rectangles of a frame (an enemy is 36 pixels
+// wide) that is several times slower than plain stores, so an opaque
+// rectangle of that size goes as strips narrower than 16 pixels. The strips
+// cover exactly the pixels the renderer makes of the whole rectangle: it
+// truncates position and size to whole pixels, and draws at least one.
+void BatchedReplay::opaqueStrips(const Rect& r) {
+    constexpr int kStrip = 15;
+    constexpr int kWidest = 256;  // wider rows are mostly whole cache lines, which streaming suits
+    const int x = static_cast<int>(r.x), w = std::max(static_cast<int>(r.w), 1);
+    if (w <= kStrip || w >= kWidest) {
+        rects_.push_back(frect(r));
+        return;
+    }
+    const auto y = static_cast<float>(static_cast<int>(r.y));
+    const auto h = static_cast<float>(std::max(static_cast<int>(r.h), 1));
+    for (int left = 0; left < w; left += kStrip) {
+        rects_.push_back({static_cast<float>(x + left), y, static_cast<float>(std::min(kStrip, w - left)), h});
+    }
+}
+
 void BatchedReplay::flush() {
     switch (run_) {
         case Run::None: return;
         case Run::Rects:
             applyColour(runColour_);
-            // An opaque colour blended is the colour itself; copying skips the per-pixel blend.
-            applyBlend(runColour_.a == 255 && drawBlend_ == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : drawBlend_);
+            applyBlend(copiesOpaque() ? SDL_BLENDMODE_NONE : drawBlend_);
             sdl::fillRects(renderer_, rects_.data(), static_cast<int>(rects_.size()));
             rects_.clear();
             break;
@@ -168,7 +192,11 @@ void BatchedReplay::run(SDL_Renderer* r, const DrawList& list) {
                     if (run_ != Run::Rects || !(runColour_ == colour)) flush();
                     run_ = Run::Rects;
                     runColour_ = colour;
-                    rects_.push_back(frect(c.rect));
+                    if (copiesOpaque()) {
+                        opaqueStrips(c.rect);
+                    } else {
+                        rects_.push_back(frect(c.rect));
+                    }
                 } else {  // one call per run, colours in the vertices
                     if (run_ != Run::Shapes) flush();
                     run_ = Run::Shapes;

@@ -187,6 +187,20 @@ const SmallList kSmallLists[] = {
              l.text(48.0f + 6 * i, 514, "O");
          }
      }},
+    {"opaque fills of widths round the ones drawn in strips, at fractional places",
+     [](DrawList& l) {
+         cleared(l);
+         const float widths[] = {0.3f, 14.9f, 15, 15.99f, 16, 16.5f, 17, 30, 31.7f, 36, 45, 180, 255.5f, 256, 300};
+         float y = 2.6f;
+         for (const float w : widths) {
+             l.setColour(255, static_cast<std::uint8_t>(w), 60);
+             l.fillRect(7.7f, y, w, 5.5f);
+             l.fillRect(-9.4f, y + 7, w, 0.6f);
+             l.setColour(0, 40, 255, 128);  // a blended one over it shows where the strips end
+             l.fillRect(12.5f, y + 2, 40, 3);
+             y += 11.3f;
+         }
+     }},
     {"translucent fills stacked",
      [](DrawList& l) {
          cleared(l);
