@@ -1,17 +1,20 @@
 // What the media layer's files share: the handles Platform owns.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "core/input.h"
 #include "core/window_events.h"
 #include "platform/platform.h"
 #include "platform/sdl_shim.h"
+#include "platform/string_slots.h"
 
 // The replay that draws a list in few SDL calls and gives the plain replay's
 // pixels: text from a glyph atlas that the library's own text call drew once,
-// each run of text as one geometry call, runs of fills as one call. Its buffers
-// keep their storage between frames, so a steady frame allocates nothing.
+// whole strings kept in a second texture and copied as one quad each, each run
+// of text as one geometry call, runs of fills as one call. Its buffers keep
+// their storage between frames, so a steady frame allocates nothing.
 class BatchedReplay {
 public:
     // Draws the atlas and looks at the renderer. Without an atlas (no target
@@ -21,7 +24,7 @@ public:
     void run(SDL_Renderer* r, const DrawList& list);
 
 private:
-    enum class Run { None, Rects, Shapes, Glyphs };
+    enum class Run { None, Rects, Shapes, Glyphs, Strings };
 
     void flush();
     bool copiesOpaque() const;
@@ -29,11 +32,16 @@ private:
     void applyColour(Colour c);
     void applyBlend(SDL_BlendMode m);
     void quad(const SDL_FRect& at, Colour c, const SDL_FRect& uv);
+    void glyphQuads(std::string_view s, float x, float y, Colour c);
+    bool drawNewStrings(const DrawList& list);
     void text(const DrawList& list, const DrawCmd& c, Colour colour);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* atlas_ = nullptr;
-    bool software_ = false;  // fills pay per pixel there, and blending costs more than copying
+    SDL_Texture* strings_ = nullptr;
+    StringSlots slots_;
+    bool stringsReady_ = false;  // this frame's strings are all in their lines
+    bool software_ = false;      // fills pay per pixel there, and blending costs more than copying
     // The replay's state: the kind of run being gathered, and what SDL has been told.
     Run run_ = Run::None;
     Colour runColour_{};

@@ -2,11 +2,13 @@
 //
 // Two replays give the same pixels. The plain one makes one SDL call per
 // command; it is the reference. The batched one is what the game draws with:
-// on a GL driver every SDL call and every glyph of the library's text costs
-// tens of microseconds, so it sends each run of text as one geometry call
-// from a glyph atlas, and each run of fills as one call. On the software
-// renderer the cost is per pixel instead, so opaque fills are copied rather
-// than blended (the same result for an opaque colour).
+// on a GL driver every SDL call, and every triangle the driver sets up, costs
+// microseconds, so it copies each string as one quad from a texture where the
+// string was drawn, glyph by glyph from an atlas, the first frame it was
+// shown; it sends each run of text as one geometry call, and each run of
+// fills as one call. On the software renderer the cost is per pixel instead,
+// so opaque fills are copied rather than blended (the same result for an
+// opaque colour), in strips that suit the renderer's fill.
 #include <algorithm>
 #include <string_view>
 
@@ -34,6 +36,19 @@ bool inAtlas(std::string_view s) {
 // Top-left pixel of a glyph in the atlas.
 int glyphX(char ch) { return (ch - kFirstGlyph) % kPerRow * kCell + 1; }
 int glyphY(char ch) { return (ch - kFirstGlyph) / kPerRow * kCell + 1; }
+
+// The string texture: two columns of lines, a clear gap under each line and
+// after its longest string. Sizes are powers of two, so every corner of a
+// line is exact in texture coordinates.
+constexpr int kStringsW = 1024;
+constexpr int kStringsH = 1024;
+constexpr int kLineW = kStringsW / 2;
+constexpr int kLinePitch = 2 * kGlyph;
+static_assert(StringSlots::kMaxChars * kGlyph < kLineW);
+static_assert(StringSlots::kSlots / 2 * kLinePitch <= kStringsH);
+
+int lineX(int slot) { return slot % 2 * kLineW; }
+int lineY(int slot) { return slot / 2 * kLinePitch; }
 
 SDL_FRect frect(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
 
@@ -68,11 +83,17 @@ void BatchedReplay::open(SDL_Renderer* r) {
     }
     SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);  // as the library's own glyphs are drawn
     sdl::setNearestScaling(atlas_, true);
+    slots_.forget();
+    strings_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kStringsW, kStringsH);
+    if (!strings_) return;  // text still comes from the atlas, glyph by glyph
+    SDL_SetTextureBlendMode(strings_, SDL_BLENDMODE_BLEND);
+    sdl::setNearestScaling(strings_, true);
 }
 
 void BatchedReplay::release() {
+    if (strings_) SDL_DestroyTexture(strings_);
     if (atlas_) SDL_DestroyTexture(atlas_);
-    atlas_ = nullptr;
+    strings_ = atlas_ = nullptr;
 }
 
 void BatchedReplay::applyColour(Colour c) {
@@ -138,9 +159,13 @@ void BatchedReplay::flush() {
             break;
         case Run::Shapes:
         case Run::Glyphs:
-            applyBlend(drawBlend_);  // untextured triangles blend as fills do; the atlas blends by its own mode
-            SDL_RenderGeometry(renderer_, run_ == Run::Glyphs ? atlas_ : nullptr, vertices_.data(),
-                               static_cast<int>(vertices_.size()), indices_.data(),
+        case Run::Strings:
+            applyBlend(drawBlend_);  // untextured triangles blend as fills do; textures blend by their own mode
+            SDL_RenderGeometry(renderer_,
+                               run_ == Run::Glyphs    ? atlas_
+                               : run_ == Run::Strings ? strings_
+                                                      : nullptr,
+                               vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                                static_cast<int>(vertices_.size() / 4 * 6));
             vertices_.clear();
             break;
@@ -148,7 +173,50 @@ void BatchedReplay::flush() {
     run_ = Run::None;
 }
 
-// A text command's glyphs join the run of text; other text goes to the library.
+// One quad per glyph of a printable string, from the atlas.
+void BatchedReplay::glyphQuads(std::string_view s, float x, float y, Colour c) {
+    for (const char ch : s) {
+        const int u = glyphX(ch), v = glyphY(ch);
+        quad({x, y, kGlyph, kGlyph}, c,
+             {static_cast<float>(u) / kAtlasW, static_cast<float>(v) / kAtlasH,
+              static_cast<float>(u + kGlyph) / kAtlasW, static_cast<float>(v + kGlyph) / kAtlasH});
+        x += kGlyph;
+    }
+}
+
+// Gives this frame's new strings their lines and draws them there, all in one
+// call before the frame's own drawing, so that never has to leave its target.
+// The glyphs are copied as they are, clear pixels too, so a line holds the
+// atlas's pixels and nothing of the string it held before. False when the
+// strings could not be drawn: the frame then draws its text glyph by glyph.
+bool BatchedReplay::drawNewStrings(const DrawList& list) {
+    slots_.beginFrame();
+    if (!atlas_ || !strings_) return false;
+    for (const DrawCmd& c : list.commands()) {
+        if (c.op != DrawOp::Text || !inAtlas(list.textView(c))) continue;
+        const StringSlots::Found f = slots_.find(list.textView(c));
+        if (f.fresh) {
+            glyphQuads(list.textView(c), static_cast<float>(lineX(f.slot)), static_cast<float>(lineY(f.slot)),
+                       {255, 255, 255, 255});
+        }
+    }
+    if (vertices_.empty()) return true;
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    const bool drawn = sdl::setTarget(renderer_, strings_);
+    if (drawn) {
+        SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer_, atlas_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(vertices_.size() / 4 * 6));
+        SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
+    }
+    vertices_.clear();
+    sdl::setTarget(renderer_, before);
+    if (!drawn) slots_.forget();  // the lines just given hold nothing
+    return drawn;
+}
+
+// A text command joins the run of strings as one quad, or the run of glyphs
+// when it has no line; text outside the atlas goes to the library.
 void BatchedReplay::text(const DrawList& list, const DrawCmd& c, Colour colour) {
     const std::string_view s = list.textView(c);
     const int x = static_cast<int>(c.rect.x), y = static_cast<int>(c.rect.y);  // whole pixels, as the plain replay
@@ -158,17 +226,18 @@ void BatchedReplay::text(const DrawList& list, const DrawCmd& c, Colour colour) 
         sdl::debugText(renderer_, x, y, list.textOf(c));
         return;
     }
-    if (run_ != Run::Glyphs) flush();
-    run_ = Run::Glyphs;
-    float gx = static_cast<float>(x);
-    const auto gy = static_cast<float>(y);
-    for (const char ch : s) {
-        const int u = glyphX(ch), v = glyphY(ch);
-        quad({gx, gy, kGlyph, kGlyph}, colour,
-             {static_cast<float>(u) / kAtlasW, static_cast<float>(v) / kAtlasH,
-              static_cast<float>(u + kGlyph) / kAtlasW, static_cast<float>(v + kGlyph) / kAtlasH});
-        gx += kGlyph;
+    const StringSlots::Found f = stringsReady_ ? slots_.find(s) : StringSlots::Found{};
+    const Run kind = f.slot >= 0 ? Run::Strings : Run::Glyphs;
+    if (run_ != kind) flush();
+    run_ = kind;
+    const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+    if (kind == Run::Glyphs) {
+        glyphQuads(s, fx, fy, colour);
+        return;
     }
+    const auto w = static_cast<float>(s.size() * kGlyph);
+    const auto u = static_cast<float>(lineX(f.slot)), v = static_cast<float>(lineY(f.slot));
+    quad({fx, fy, w, kGlyph}, colour, {u / kStringsW, v / kStringsH, (u + w) / kStringsW, (v + kGlyph) / kStringsH});
 }
 
 void BatchedReplay::run(SDL_Renderer* r, const DrawList& list) {
@@ -178,6 +247,7 @@ void BatchedReplay::run(SDL_Renderer* r, const DrawList& list) {
     sdlColour_ = {cr, cg, cb, ca};
     SDL_GetRenderDrawBlendMode(r, &drawBlend_);
     sdlBlend_ = drawBlend_;
+    stringsReady_ = drawNewStrings(list);
     Colour colour = sdlColour_;
     for (const DrawCmd& c : list.commands()) {
         switch (c.op) {

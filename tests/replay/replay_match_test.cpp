@@ -236,6 +236,29 @@ TEST_F(ReplayMatch, SmallListsGiveThePlainReplaysPixels) {
     }
 }
 
+// Strings kept between frames: each frame shows some strings of the last one,
+// some new ones of other lengths (so lines are taken over by shorter and
+// longer strings), and one frame more strings than there are lines for.
+TEST_F(ReplayMatch, StringsChangingFromFrameToFrameKeepThePlainReplaysPixels) {
+    const int counts[] = {40, 90, 60, 200, 30, 120};
+    int frame = 0;
+    for (const int count : counts) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        DrawList list;
+        cleared(list);
+        for (int i = 0; i < count; ++i) {
+            const int n = i % 2 ? i * 7 : (frame * 1000 + i) * 13;  // odd ones again every frame
+            std::string s = "+" + std::to_string(n);
+            if (i % 5 == 0) s += " COMBO X" + std::to_string(frame + 2);
+            list.setColour(static_cast<std::uint8_t>(60 + i), 255, static_cast<std::uint8_t>(250 - i),
+                           static_cast<std::uint8_t>(i % 4 ? 255 : 160));
+            list.text(static_cast<float>(5 + i / 45 * 200), static_cast<float>(5 + i % 45 * 19), s);
+        }
+        expectSamePicture(list, 1000);
+        ++frame;
+    }
+}
+
 // A replay leaves the renderer as the plain one does: the last colour set and
 // blended drawing, so whatever draws next (here a list that sets no colour
 // of its own) sees the same state.
