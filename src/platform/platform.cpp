@@ -113,7 +113,7 @@ void Platform::pollInput(Input& in, WindowEvents& ev) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == sdl::kQuitEvent) in.quitRequested = true;
-        if (sdl::texturesLost(event.type)) {  // the glyph atlas went with them
+        if (sdl::texturesLost(event.type)) {  // the glyph atlas and the kept strings went with them
             impl_->batched.release();
             impl_->batched.open(impl_->renderer);
         }

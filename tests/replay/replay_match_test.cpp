@@ -11,6 +11,7 @@
 
 #include "app/frame.h"
 #include "platform/platform.h"
+#include "platform/sdl_shim.h"
 #include "render/drawlist.h"
 #include "render/render.h"
 #include "scenes.h"
@@ -257,6 +258,27 @@ TEST_F(ReplayMatch, StringsChangingFromFrameToFrameKeepThePlainReplaysPixels) {
         expectSamePicture(list, 1000);
         ++frame;
     }
+}
+
+// A renderer that loses its target textures loses the kept strings with them:
+// each string is drawn again, not copied from a blank texture.
+TEST_F(ReplayMatch, StringsAreDrawnAgainAfterTheRendererLosesItsTextures) {
+    DrawList list;
+    cleared(list);
+    list.setColour(255, 255, 255);
+    list.text(100, 100, "SCORE 248600");
+    list.text(100, 120, "WAVE 9");
+    (void)batchedPicture(list);  // the strings now have their lines
+    SDL_Event lost{};
+#if QUORIX_SDL_MAJOR == 3
+    lost.type = SDL_EVENT_RENDER_TARGETS_RESET;
+#else
+    lost.type = SDL_RENDER_TARGETS_RESET;
+#endif
+    ASSERT_TRUE(SDL_PushEvent(&lost) > 0);
+    Input in;
+    platform_->pollInput(in);
+    expectSamePicture(list, 100);
 }
 
 // A replay leaves the renderer as the plain one does: the last colour set and
