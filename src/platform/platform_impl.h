@@ -32,6 +32,7 @@ private:
     void applyColour(Colour c);
     void applyBlend(SDL_BlendMode m);
     void quad(const SDL_FRect& at, Colour c, const SDL_FRect& uv);
+    void drawQuads(SDL_Texture* texture);
     void glyphQuads(std::string_view s, float x, float y, Colour c);
     bool drawNewStrings(const DrawList& list);
     void text(const DrawList& list, const DrawCmd& c, Colour colour);

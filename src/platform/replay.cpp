@@ -148,6 +148,13 @@ void BatchedReplay::opaqueStrips(const Rect& r) {
     }
 }
 
+// The quads gathered so far in one call, from `texture` or untextured.
+void BatchedReplay::drawQuads(SDL_Texture* texture) {
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(vertices_.size() / 4 * 6));
+    vertices_.clear();
+}
+
 void BatchedReplay::flush() {
     switch (run_) {
         case Run::None: return;
@@ -161,13 +168,7 @@ void BatchedReplay::flush() {
         case Run::Glyphs:
         case Run::Strings:
             applyBlend(drawBlend_);  // untextured triangles blend as fills do; textures blend by their own mode
-            SDL_RenderGeometry(renderer_,
-                               run_ == Run::Glyphs    ? atlas_
-                               : run_ == Run::Strings ? strings_
-                                                      : nullptr,
-                               vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                               static_cast<int>(vertices_.size() / 4 * 6));
-            vertices_.clear();
+            drawQuads(run_ == Run::Glyphs ? atlas_ : run_ == Run::Strings ? strings_ : nullptr);
             break;
     }
     run_ = Run::None;
@@ -205,8 +206,7 @@ bool BatchedReplay::drawNewStrings(const DrawList& list) {
     const bool drawn = sdl::setTarget(renderer_, strings_);
     if (drawn) {
         SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_NONE);
-        SDL_RenderGeometry(renderer_, atlas_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                           static_cast<int>(vertices_.size() / 4 * 6));
+        drawQuads(atlas_);
         SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
     }
     vertices_.clear();
