@@ -72,6 +72,7 @@ inline bool isFullscreen(SDL_Window* w) { return (SDL_GetWindowFlags(w) & SDL_WI
 inline void setFullscreen(SDL_Window* w, bool on) {
     SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
+// The size of what is drawn on: the target texture when one is set, else the window.
 inline bool outputSize(SDL_Renderer* r, int& w, int& h) { return SDL_GetRendererOutputSize(r, &w, &h) == 0; }
 inline void setNearestScaling(SDL_Texture* t, bool nearest) {
     SDL_SetTextureScaleMode(t, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);

@@ -80,6 +80,7 @@ inline void syncWindow(SDL_Window* w) { SDL_SyncWindow(w); }
 inline bool isFullscreen(SDL_Window* w) { return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0; }
 // With no mode set, SDL 3's fullscreen is the desktop's own: no mode switch.
 inline void setFullscreen(SDL_Window* w, bool on) { SDL_SetWindowFullscreen(w, on); }
+// The size of what is drawn on: the target texture when one is set, else the window.
 inline bool outputSize(SDL_Renderer* r, int& w, int& h) { return SDL_GetCurrentRenderOutputSize(r, &w, &h); }
 inline void setNearestScaling(SDL_Texture* t, bool nearest) {
     SDL_SetTextureScaleMode(t, nearest ? SDL_SCALEMODE_NEAREST : SDL_SCALEMODE_LINEAR);

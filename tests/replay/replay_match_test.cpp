@@ -308,4 +308,34 @@ TEST_F(ReplayMatch, LeavesTheLastColourAndBlendingForWhatDrawsNext) {
     EXPECT_EQ(d.pixels, 0u) << d;
 }
 
+// A window too small for the picture (a screen smaller than the game, as the
+// dummy video driver's is) draws each list into a picture of logical size first;
+// a clear there covers the whole picture, not the window's smaller part of it,
+// and nothing the replay does on the way moves the drawing off the picture.
+TEST(ReplayIntoAScaledPicture, ClearAndTextLandOnTheWholePicture) {
+    Platform platform;
+    ASSERT_TRUE(platform.open("Quorix Release - SDL3", kWidth, kHeight));
+    platform.fitToScreen();
+    DrawList poison;  // every picture pixel, by a fill rather than the clear under test
+    poison.setColour(255, 0, 255);
+    poison.fillRect(0, 0, kWidth, kHeight);
+    platform.present(poison);
+    if (platform.readPixels().size() == std::size_t{kWidth} * kHeight) GTEST_SKIP() << "the screen holds the window";
+    DrawList cleared;
+    cleared.setColour(6, 8, 18);
+    cleared.clearTarget();
+    cleared.setColour(0, 255, 0);  // text too, new to the replay: whatever it makes, it draws into the picture
+    cleared.text(20, 850, "IN THE PICTURE");
+    platform.present(cleared);
+    const auto window = platform.readPixels();
+    ASSERT_FALSE(window.empty());
+    std::size_t tinted = 0, text = 0;  // a scaled magenta pixel shows in red and blue
+    for (const std::uint32_t p : window) {
+        tinted += ((p >> 16) & 0xff) > 40 || (p & 0xff) > 40;
+        text += ((p >> 8) & 0xff) > 100;
+    }
+    EXPECT_EQ(tinted, 0u) << "of " << window.size() << " window pixels";
+    EXPECT_GT(text, 20u) << "the text did not reach the window through the picture";
+}
+
 }  // namespace
