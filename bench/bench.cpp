@@ -3,10 +3,10 @@
 // (OpenGL under the private Xvfb that make bench starts). No renderer is named
 // by hint, so SDL keeps its draw batching as it does for the game.
 //
-// Per renderer: one frame of play, building the draw list, replaying it (and
-// with the plain one-call-per-command replay, for the before and after), the
-// whole frame in blocks alternating with bare clear-and-present blocks (so the
-// ratio is taken under the same load), the heap allocations of a steady frame,
+// Per renderer: one frame of play, building the draw list, replaying it in
+// blocks alternating with the plain one-call-per-command replay (before and
+// after, under the same load), the whole frame in blocks alternating with bare
+// clear-and-present blocks (so that ratio too is taken under the same load), the heap allocations of a steady frame,
 // and on a real display the CPU a vsync'd title screen costs against a bare
 // vsync'd loop. Frames are timed with vsync off, in CPU time of the process.
 //
@@ -42,6 +42,7 @@ constexpr std::uint64_t kFrameMs = 16;  // one 60 Hz frame, as the clock measure
 constexpr double kFrameBudgetUs = 1e6 / 60;
 constexpr benchmark::TimeUnit kUs = benchmark::kMicrosecond;
 constexpr double kPresentMinTime = 0.25;  // seconds of measured time
+constexpr double kReplayMinTime = 0.5;    // batched replays interleaved with plain ones
 constexpr double kPairMinTime = 2.0;      // whole frames interleaved with bare ones
 constexpr double kIdleSlice = 2.0;        // seconds of one side of the idle row at a time
 
@@ -143,25 +144,40 @@ void benchDrawList(benchmark::State& state, const Scene* scene) {
     for (auto _ : state) s.draw();
 }
 
+// The list's replay and present, in blocks that alternate between the batched
+// replay and the plain one-call-per-command replay it replaced, so the two are
+// compared under the same load. Reports the batched replay's time; the counters
+// give each replay's median block and the median ratio of neighbouring blocks.
 void benchReplay(benchmark::State& state, const Scene* scene, Platform* platform) {
-    Stage s{scene, {}, {}, {}, {}};
-    s.restore();
-    s.draw();
-    for (auto _ : state) state.SetIterationTime(timed([&] { show(*platform, s.list); }));
-}
-
-// The one-call-per-command replay the batched one replaced, for the before and after.
-void benchReplayPlain(benchmark::State& state, const Scene* scene, Platform* platform) {
+    constexpr int kBlock = 8;
     Stage s{scene, {}, {}, {}, {}};
     s.restore();
     s.draw();
     const DrawList nothing;
+    std::vector<double> batched, plain, ratio;
+    batched.reserve(1 << 12);
+    plain.reserve(1 << 12);
+    ratio.reserve(1 << 12);
     for (auto _ : state) {
-        state.SetIterationTime(timed([&] {
-            platform->replayPlain(s.list);
-            platform->present(nothing);
-        }));
+        const double p = timed([&] {
+                             for (int i = 0; i < kBlock; ++i) {
+                                 platform->replayPlain(s.list);
+                                 platform->present(nothing);
+                             }
+                         }) /
+                         kBlock;
+        const double b = timed([&] {
+                             for (int i = 0; i < kBlock; ++i) show(*platform, s.list);
+                         }) /
+                         kBlock;
+        plain.push_back(p);
+        batched.push_back(b);
+        if (p > 0) ratio.push_back(b / p);
+        state.SetIterationTime(b);
     }
+    state.counters["plain_us"] = median(plain) * 1e6;
+    state.counters["replay_us"] = median(batched) * 1e6;
+    state.counters["x_plain"] = median(ratio);
 }
 
 void benchBare(benchmark::State& state, Platform* platform) {
@@ -328,11 +344,7 @@ void registerRenderer(const std::vector<Scene>& scenes, Platform& platform, cons
         benchmark::RegisterBenchmark(("replay/" + r + "/" + sc.name).c_str(), benchReplay, p, &platform)
             ->UseManualTime()
             ->Unit(kUs)
-            ->MinTime(kPresentMinTime);
-        benchmark::RegisterBenchmark(("plain replay/" + r + "/" + sc.name).c_str(), benchReplayPlain, p, &platform)
-            ->UseManualTime()
-            ->Unit(kUs)
-            ->MinTime(kPresentMinTime);
+            ->MinTime(kReplayMinTime);
         benchmark::RegisterBenchmark(("whole/" + r + "/" + sc.name).c_str(), benchWholeVsBare, p, &platform)
             ->UseManualTime()
             ->Unit(kUs)
@@ -357,7 +369,7 @@ const char* verdict(double figure, bool met) { return figure <= 0 ? "not measure
 
 struct Goals {
     bool allocationFree = true;
-    double slowest = 0;  // the largest batched / plain replay time of any renderer and scene
+    double slowest = 0;  // the largest batched / plain replay ratio of any renderer and scene
     std::vector<std::string> lines;
     void ratio(const char* what, double x, double limit) {
         char buf[160];
@@ -376,8 +388,9 @@ void printRenderer(const std::vector<Scene>& scenes, Platform& platform, const s
         if (c.get(whole) <= 0 && c.get("replay/" + r + "/" + sc.name) <= 0) continue;  // filtered out
         const Allocations a = steadyAllocations(sc, platform);
         goals.allocationFree = goals.allocationFree && a.play + a.draw + a.replay == 0 && a.first > 0;
-        const double plain = c.get("plain replay/" + r + "/" + sc.name), batched = c.get("replay/" + r + "/" + sc.name);
-        if (plain > 0 && batched > 0) goals.slowest = std::max(goals.slowest, batched / plain);
+        const std::string replay = "replay/" + r + "/" + sc.name;
+        const double plain = c.get(replay, "plain_us"), batched = c.get(replay, "replay_us");
+        goals.slowest = std::max(goals.slowest, c.get(replay, "x_plain"));
         std::printf("%-14s %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f %6zu/%zu/%zu %7zu\n", sc.name.c_str(),
                     c.get("play/" + sc.name), c.get("draw list/" + sc.name), plain, batched, c.get(whole),
                     c.get(whole, "bare_us"), c.get(whole, "x_bare"), a.play, a.draw, a.replay, a.first);
