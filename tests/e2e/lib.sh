@@ -132,8 +132,24 @@ game_wait_window() {
         kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game exited before its window showed: $(cat "$WORKDIR/game.log")"
         sleep 0.1
     done
-    [[ -n "$WID" ]] || e2e_fail "no window titled 'Quorix Release - SDL3' within 30 s"
+    if [[ -z "$WID" ]]; then
+        no_window_report >"$ARTEFACTS/no-window.txt" 2>&1 || true
+        e2e_fail "no window titled 'Quorix Release - SDL3' within 30 s (what the game and the screen were doing: $ARTEFACTS/no-window.txt)"
+    fi
     game_geometry
+}
+
+# Where a game that shows no window stands: the screen's windows, and the game's
+# threads (with gdb, where it is installed).
+no_window_report() {
+    echo "--- windows on $DISPLAY"
+    xwininfo -root -tree
+    echo "--- game process $GAME_PID"
+    grep -E '^(State|Threads)' "/proc/$GAME_PID/status"
+    for task in /proc/"$GAME_PID"/task/*; do echo "$task $(cat "$task/wchan")"; done
+    if command -v gdb >/dev/null; then
+        timeout 30 gdb -p "$GAME_PID" -batch -ex 'thread apply all bt' </dev/null
+    fi
 }
 
 # A window manager, for the tests of what one does: frames, fullscreen, focus,
