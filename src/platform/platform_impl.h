@@ -34,15 +34,16 @@ private:
     void quad(const SDL_FRect& at, Colour c, const SDL_FRect& uv);
     void drawQuads(SDL_Texture* texture);
     void glyphQuads(std::string_view s, float x, float y, Colour c);
-    bool drawNewStrings(const DrawList& list);
+    void drawNewStrings(const DrawList& list);
     void text(const DrawList& list, const DrawCmd& c, Colour colour);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* atlas_ = nullptr;
     SDL_Texture* strings_ = nullptr;
     StringSlots slots_;
-    bool stringsReady_ = false;  // this frame's strings are all in their lines
-    bool software_ = false;      // fills pay per pixel there, and blending costs more than copying
+    std::vector<int> lines_;  // each text command's line this frame, -1 for none
+    std::size_t nextLine_ = 0;
+    bool software_ = false;  // fills pay per pixel there, and blending costs more than copying
     // The replay's state: the kind of run being gathered, and what SDL has been told.
     Run run_ = Run::None;
     Colour runColour_{};

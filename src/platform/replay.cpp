@@ -47,26 +47,47 @@ constexpr int kLinePitch = 2 * kGlyph;
 static_assert(StringSlots::kMaxChars * kGlyph < kLineW);
 static_assert(StringSlots::kSlots / 2 * kLinePitch <= kStringsH);
 
+constexpr Colour kWhite{255, 255, 255, 255};
+
 int lineX(int slot) { return slot % 2 * kLineW; }
 int lineY(int slot) { return slot / 2 * kLinePitch; }
 
 SDL_FRect frect(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
+
+// A texture the replay draws into once and copies from: blended as the library's
+// own glyphs are, and sampled without smoothing.
+SDL_Texture* makeTarget(SDL_Renderer* r, int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    sdl::setNearestScaling(t, true);
+    return t;
+}
+
+// Runs `draw` with the renderer pointed at `t`, then points it back at what it
+// drew on before. False, with nothing drawn, when the renderer refuses `t`.
+template <typename Draw>
+bool drawInto(SDL_Renderer* r, SDL_Texture* t, Draw draw) {
+    SDL_Texture* before = SDL_GetRenderTarget(r);
+    const bool drawn = sdl::setTarget(r, t);
+    if (drawn) draw();
+    sdl::setTarget(r, before);
+    return drawn;
+}
 
 }  // namespace
 
 void BatchedReplay::open(SDL_Renderer* r) {
     renderer_ = r;
     software_ = SDL_strcmp(sdl::rendererName(r), "software") == 0;
-    atlas_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kAtlasW, kAtlasH);
+    atlas_ = makeTarget(r, kAtlasW, kAtlasH);
     if (!atlas_) return;
     // Each glyph drawn once by the library itself, white on clear: the atlas
     // then holds exactly the pixels its text call draws, and colour comes from
     // the vertices as it comes from the colour modulation there.
-    SDL_Texture* before = SDL_GetRenderTarget(r);
     Uint8 cr = 0, cg = 0, cb = 0, ca = 0;
     SDL_GetRenderDrawColor(r, &cr, &cg, &cb, &ca);
-    const bool drawn = sdl::setTarget(r, atlas_);
-    if (drawn) {
+    const bool drawn = drawInto(r, atlas_, [r] {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
         SDL_RenderClear(r);
         SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
@@ -74,20 +95,14 @@ void BatchedReplay::open(SDL_Renderer* r) {
             const char s[2] = {static_cast<char>(ch), '\0'};
             sdl::debugText(r, glyphX(s[0]), glyphY(s[0]), s);
         }
-    }
-    sdl::setTarget(r, before);
+    });
     SDL_SetRenderDrawColor(r, cr, cg, cb, ca);
     if (!drawn) {
         release();
         return;
     }
-    SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);  // as the library's own glyphs are drawn
-    sdl::setNearestScaling(atlas_, true);
     slots_.forget();
-    strings_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kStringsW, kStringsH);
-    if (!strings_) return;  // text still comes from the atlas, glyph by glyph
-    SDL_SetTextureBlendMode(strings_, SDL_BLENDMODE_BLEND);
-    sdl::setNearestScaling(strings_, true);
+    strings_ = makeTarget(r, kStringsW, kStringsH);  // without it, text comes from the atlas glyph by glyph
 }
 
 void BatchedReplay::release() {
@@ -185,39 +200,41 @@ void BatchedReplay::glyphQuads(std::string_view s, float x, float y, Colour c) {
     }
 }
 
-// Gives this frame's new strings their lines and draws them there, all in one
-// call before the frame's own drawing, so that never has to leave its target.
-// The glyphs are copied as they are, clear pixels too, so a line holds the
-// atlas's pixels and nothing of the string it held before. False when the
-// strings could not be drawn: the frame then draws its text glyph by glyph.
-bool BatchedReplay::drawNewStrings(const DrawList& list) {
+// Gives this frame's strings their lines, in the order of the list's text
+// commands, and draws the new ones there, all in one call before the frame's
+// own drawing, so that never has to leave its target. The glyphs are copied as
+// they are, clear pixels too, so a line holds the atlas's pixels and nothing of
+// the string it held before. Where the strings cannot be drawn, no command has
+// a line and the frame draws its text glyph by glyph.
+void BatchedReplay::drawNewStrings(const DrawList& list) {
     slots_.beginFrame();
-    if (!atlas_ || !strings_) return false;
+    lines_.clear();
+    nextLine_ = 0;
+    if (!atlas_ || !strings_) return;
     for (const DrawCmd& c : list.commands()) {
-        if (c.op != DrawOp::Text || !inAtlas(list.textView(c))) continue;
-        const StringSlots::Found f = slots_.find(list.textView(c));
-        if (f.fresh) {
-            glyphQuads(list.textView(c), static_cast<float>(lineX(f.slot)), static_cast<float>(lineY(f.slot)),
-                       {255, 255, 255, 255});
-        }
+        if (c.op != DrawOp::Text) continue;
+        const std::string_view s = list.textView(c);
+        const StringSlots::Found f = inAtlas(s) ? slots_.find(s) : StringSlots::Found{};
+        lines_.push_back(f.slot);
+        if (f.fresh) glyphQuads(s, static_cast<float>(lineX(f.slot)), static_cast<float>(lineY(f.slot)), kWhite);
     }
-    if (vertices_.empty()) return true;
-    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
-    const bool drawn = sdl::setTarget(renderer_, strings_);
-    if (drawn) {
+    if (vertices_.empty()) return;
+    const bool drawn = drawInto(renderer_, strings_, [this] {
         SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_NONE);
         drawQuads(atlas_);
         SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
-    }
+    });
+    if (drawn) return;
     vertices_.clear();
-    sdl::setTarget(renderer_, before);
-    if (!drawn) slots_.forget();  // the lines just given hold nothing
-    return drawn;
+    slots_.forget();  // the lines just given hold nothing
+    lines_.clear();
 }
 
 // A text command joins the run of strings as one quad, or the run of glyphs
 // when it has no line; text outside the atlas goes to the library.
 void BatchedReplay::text(const DrawList& list, const DrawCmd& c, Colour colour) {
+    const int line = nextLine_ < lines_.size() ? lines_[nextLine_] : -1;
+    ++nextLine_;
     const std::string_view s = list.textView(c);
     const int x = static_cast<int>(c.rect.x), y = static_cast<int>(c.rect.y);  // whole pixels, as the plain replay
     if (!atlas_ || !inAtlas(s)) {
@@ -226,8 +243,7 @@ void BatchedReplay::text(const DrawList& list, const DrawCmd& c, Colour colour) 
         sdl::debugText(renderer_, x, y, list.textOf(c));
         return;
     }
-    const StringSlots::Found f = stringsReady_ ? slots_.find(s) : StringSlots::Found{};
-    const Run kind = f.slot >= 0 ? Run::Strings : Run::Glyphs;
+    const Run kind = line >= 0 ? Run::Strings : Run::Glyphs;
     if (run_ != kind) flush();
     run_ = kind;
     const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
@@ -236,7 +252,7 @@ void BatchedReplay::text(const DrawList& list, const DrawCmd& c, Colour colour) 
         return;
     }
     const auto w = static_cast<float>(s.size() * kGlyph);
-    const auto u = static_cast<float>(lineX(f.slot)), v = static_cast<float>(lineY(f.slot));
+    const auto u = static_cast<float>(lineX(line)), v = static_cast<float>(lineY(line));
     quad({fx, fy, w, kGlyph}, colour, {u / kStringsW, v / kStringsH, (u + w) / kStringsW, (v + kGlyph) / kStringsH});
 }
 
@@ -247,7 +263,7 @@ void BatchedReplay::run(SDL_Renderer* r, const DrawList& list) {
     sdlColour_ = {cr, cg, cb, ca};
     SDL_GetRenderDrawBlendMode(r, &drawBlend_);
     sdlBlend_ = drawBlend_;
-    stringsReady_ = drawNewStrings(list);
+    drawNewStrings(list);
     Colour colour = sdlColour_;
     for (const DrawCmd& c : list.commands()) {
         switch (c.op) {
