@@ -73,27 +73,19 @@ void killBoss(World& w, Boss& b) {
     w.cues.record(Cue::BossDestroyed);
 }
 
-// A player shot against the living bosses, in list order, once per pass (as against
-// the formation).
+// A player shot against the living bosses, as against the formation.
 void shootBosses(World& w, Bullet& b) {
-    while (takeHitChance(b)) {
-        bool hit = false;
-        for (Boss& boss : w.bosses) {
-            if (!boss.alive || !rectsOverlap(boxOf(b), boxOf(boss))) continue;
-            hit = true;
-            spendShot(b);
-            boss.hp -= b.damage;
-            w.score += w.combo * kBossHitScore;
-            spawnSparks(w, Burst::BossHit, b.x, b.y);
-            if (boss.hp <= 0) {
-                killBoss(w, boss);
-                return;  // the list is gone
-            }
-            w.cues.record(Cue::EnemyHit);
-            if (!b.active) return;
+    shootThrough(w.bosses, b, [&](Boss& boss) {
+        boss.hp -= b.damage;
+        w.score += w.combo * kBossHitScore;
+        spawnSparks(w, Burst::BossHit, b.x, b.y);
+        if (boss.hp <= 0) {
+            killBoss(w, boss);
+            return false;  // the list is gone
         }
-        if (!hit) return;
-    }
+        w.cues.record(Cue::EnemyHit);
+        return true;
+    });
 }
 
 }  // namespace

@@ -65,24 +65,16 @@ void killEnemy(World& w, Enemy& e) {
     w.cues.record(Cue::Kill);
 }
 
-// A player shot against the living formation, in list order, once per pass. A pass
-// that finds nothing ends the frame's passes: the later ones would find nothing either.
+// A player shot against the living formation.
 void shootEnemies(World& w, Bullet& b) {
-    while (takeHitChance(b)) {
-        bool hit = false;
-        for (Enemy& e : w.enemies) {
-            if (!e.alive || !rectsOverlap(boxOf(b), boxOf(e))) continue;
-            hit = true;
-            spendShot(b);
-            e.hp -= b.damage;
-            if (e.hp <= 0)
-                killEnemy(w, e);
-            else
-                w.cues.record(Cue::EnemyHit);
-            if (!b.active) return;
-        }
-        if (!hit) return;
-    }
+    shootThrough(w.enemies, b, [&](Enemy& e) {
+        e.hp -= b.damage;
+        if (e.hp <= 0)
+            killEnemy(w, e);
+        else
+            w.cues.record(Cue::EnemyHit);
+        return true;
+    });
 }
 
 }  // namespace

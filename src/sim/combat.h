@@ -1,7 +1,10 @@
 // Bullet motion and hits in formation play: the ship's losses, kills and their payouts.
 // The pieces both play states share (the collision test, the ship being hit, the
-// piercing shot's hit clock) are declared here too; the boss fight uses them.
+// piercing shot's hit clock, a shot's passes over its targets) are declared here
+// too; the boss fight uses them.
 #pragma once
+
+#include <vector>
 
 #include "core/geometry.h"
 #include "core/world.h"
@@ -46,3 +49,21 @@ bool takeHitChance(Bullet& b);
 
 // A player shot that hit: a piercing one flies on, any other stops at this target.
 void spendShot(Bullet& b);
+
+// A player shot against a list of targets, in list order, once per pass; `hit`
+// deals a hit to one target and returns false when that emptied the list. The
+// shot stops when it is spent, and so do the frame's passes when one finds
+// nothing: the later ones would find nothing either. Formation and bosses alike.
+template <typename Target, typename Hit>
+void shootThrough(std::vector<Target>& targets, Bullet& b, Hit hit) {
+    while (takeHitChance(b)) {
+        bool found = false;
+        for (Target& t : targets) {
+            if (!t.alive || !rectsOverlap(boxOf(b), boxOf(t))) continue;
+            found = true;
+            spendShot(b);
+            if (!hit(t) || !b.active) return;
+        }
+        if (!found) return;
+    }
+}
