@@ -84,6 +84,18 @@ double timed(Work work) {
     return std::max(0.0, cpuSeconds() - t0 - kTimerOverhead);
 }
 
+// Frames per block where two kinds of frame alternate.
+constexpr int kBlock = 8;
+
+// One frame's share of a block of `frame` run kBlock times.
+template <typename Frame>
+double perFrameOfBlock(Frame frame) {
+    return timed([&] {
+               for (int i = 0; i < kBlock; ++i) frame();
+           }) /
+           kBlock;
+}
+
 double median(std::vector<double>& v) {
     if (v.empty()) return 0;
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
@@ -149,7 +161,6 @@ void benchDrawList(benchmark::State& state, const Scene* scene) {
 // compared under the same load. Reports the batched replay's time; the counters
 // give each replay's median block and the median ratio of neighbouring blocks.
 void benchReplay(benchmark::State& state, const Scene* scene, Platform* platform) {
-    constexpr int kBlock = 8;
     Stage s{scene, {}, {}, {}, {}};
     s.restore();
     s.draw();
@@ -159,17 +170,11 @@ void benchReplay(benchmark::State& state, const Scene* scene, Platform* platform
     plain.reserve(1 << 12);
     ratio.reserve(1 << 12);
     for (auto _ : state) {
-        const double p = timed([&] {
-                             for (int i = 0; i < kBlock; ++i) {
-                                 platform->replayPlain(s.list);
-                                 platform->present(nothing);
-                             }
-                         }) /
-                         kBlock;
-        const double b = timed([&] {
-                             for (int i = 0; i < kBlock; ++i) show(*platform, s.list);
-                         }) /
-                         kBlock;
+        const double p = perFrameOfBlock([&] {
+            platform->replayPlain(s.list);
+            platform->present(nothing);
+        });
+        const double b = perFrameOfBlock([&] { show(*platform, s.list); });
         plain.push_back(p);
         batched.push_back(b);
         if (p > 0) ratio.push_back(b / p);
@@ -191,17 +196,13 @@ void benchBare(benchmark::State& state, Platform* platform) {
 // keep that spill inside the block it belongs to. Reports the whole frame's
 // time; the counters give the bare frame and the median ratio of the blocks.
 void benchWholeVsBare(benchmark::State& state, const Scene* scene, Platform* platform) {
-    constexpr int kBlock = 8;
     Stage s{scene, {}, {}, {}, {}};
     const DrawList bare = bareFrame();
     std::vector<double> whole, base;
     whole.reserve(1 << 12);
     base.reserve(1 << 12);
     for (auto _ : state) {
-        base.push_back(timed([&] {
-                           for (int i = 0; i < kBlock; ++i) show(*platform, bare);
-                       }) /
-                       kBlock);
+        base.push_back(perFrameOfBlock([&] { show(*platform, bare); }));
         double t = 0;
         for (int i = 0; i < kBlock; ++i) {
             s.restore();
