@@ -6,7 +6,10 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 SDL3_SOURCE ?= ../shared/sdl3
 SDL3_BUILD ?= build-sdl3
 
-.PHONY: run test test-sdl3 bench screenshots deps build clean
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+
+.PHONY: run test test-sdl3 bench screenshots deps build clean web serve-web test-web
 
 run: build
 	cd $(CURDIR) && ./$(BUILD)/quorix
@@ -36,5 +39,31 @@ build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(BENCH_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The game as a web page in $(WEB_BUILD)/site/: Debian's emscripten, SDL 3 built for it from
+# $(SDL3_SOURCE) into a cache. The emscripten package's own cache is read only, so the
+# build works in a copy of it; emscripten's tools find Debian's node modules by NODE_PATH.
+WEB_ENV = EM_CACHE=$(CURDIR)/$(WEB_BUILD)/em-cache NODE_PATH=/usr/share/nodejs
+web: DEPS_FLAGS = --web
+web: deps
+	@test -f $(WEB_BUILD)/em-cache/.copied || { rm -rf $(WEB_BUILD)/em-cache && mkdir -p $(WEB_BUILD) && \
+	  cp -r "$$(dirname "$$(realpath "$$(command -v emcc)")")/cache" $(WEB_BUILD)/em-cache && touch $(WEB_BUILD)/em-cache/.copied; }
+	prefix=$$($(WEB_ENV) scripts/build-sdl3.sh $(SDL3_SOURCE) web) && \
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORIX_SDL=3 -DQUORIX_TESTS=OFF \
+	  -DSDL3_DIR="$$prefix/lib/cmake/SDL3" && \
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "web: the page is in $(WEB_BUILD)/site/"
+
+serve-web: web
+	node web/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
+
+# The page played in headless Chromium by tests/web/ (its npm packages pinned by its lock
+# file), read with the desktop build's screen-text helper; then the soak's game under node.
+test-web: DEPS_FLAGS = --web
+test-web: web build
+	cd tests/web && npm ci --no-audit --no-fund --silent
+	node tests/web/play.mjs --site $(WEB_BUILD)/site --screen-text $(BUILD)/tests/e2e/quorix_screen_text \
+	  --artefacts $(WEB_BUILD)/test-artefacts
+	node tests/web/soak.mjs $(WEB_BUILD)/web/quorix_soak_web.js
+
 clean:
-	rm -rf $(BUILD) $(SDL3_BUILD)
+	rm -rf $(BUILD) $(SDL3_BUILD) $(WEB_BUILD)

@@ -1,4 +1,9 @@
-// Entry point: bring up the media layer, then run frames until the player quits.
+// Entry point: bring up the media layer, then run passes of the loop until the player
+// quits. One pass is the same on the desktop and in the browser; the desktop calls it
+// in a loop of its own, the browser once per frame it shows (a page whose main never
+// returns is frozen).
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <ctime>
 
@@ -11,46 +16,173 @@
 #include "render/pause_overlay.h"
 #include "render/render.h"
 #include "sim/flow.h"
+#include "store/highscores.h"
 
-int main() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace {
+
+struct Game {
     Platform platform;
-    if (!platform.open("Quorix Release - SDL3", static_cast<int>(kWindowWidth), static_cast<int>(kWindowHeight))) {
-        return 1;
-    }
     Audio audio;
-    audio.open();  // silent without a device; never a reason to stop
-    platform.fitToScreen();
-    platform.openGamepads();
-    World world = makeWorld();
+    World world;
     LoopState loop;
-    FrameClock clock{platform.ticks()};
+    FrameClock clock;
     Input input;
     Shake shake;
     DrawList frame;
-    bool running = true;
-    while (running) {
-        // Hidden, or paused with its picture up: sleep until something happens
-        // (a pad's Start can end a pause, but nobody plays a hidden window).
-        if (waitsForEvents(loop)) platform.waitForEvents(!loop.hidden);
-        const std::uint64_t ticks = platform.ticks();
-        input.advance();
-        platform.pollInput(input, loop.events);
-        const LoopPass pass = stepLoop(loop, world, clock, ticks, input, shake);
-        running = pass.running;
-        if (pass.toggleFullscreen) platform.toggleFullscreen();
-        // loop.paused is the one place that says the game is paused; a game nobody
-        // plays is silent, and only a frame that ran has cues to sound.
-        if (input.pressed(Key::M)) audio.toggleMute();
-        audio.setSilenced(loop.paused || loop.hidden);
-        if (pass.ranFrame) audio.play(world.cues, tuneFor(world.state));
-        if (pass.draw) {
-            renderFrame(frame, world, shake.x, shake.y);
-            if (loop.paused) drawPauseOverlay(frame);
-            platform.present(frame);
-        }
+};
+
+bool start(Game& g) {
+    if (!g.platform.open("Quorix Release - SDL3", static_cast<int>(kWindowWidth), static_cast<int>(kWindowHeight))) {
+        return false;
     }
-    audio.close();
-    platform.close();
+    g.audio.open();  // silent without a device; never a reason to stop
+#ifndef __EMSCRIPTEN__
+    g.platform.fitToScreen();  // in the browser the page fits the canvas to the tab
+#endif
+    g.platform.openGamepads();
+    g.world = makeWorld();
+    g.clock = FrameClock{g.platform.ticks()};
+    return true;
+}
+
+void toggleFullscreen(Game& g);
+
+// One pass of the loop; its `running` is false once the program should end. With mayWait a pass that
+// would change nothing first sleeps until something happens (the desktop); the browser
+// calls again at its next frame anyway, and stops calling while the tab is hidden.
+LoopPass runPass(Game& g, bool mayWait) {
+    LoopState& loop = g.loop;
+    // Hidden, or paused with its picture up: sleep until something happens
+    // (a pad's Start can end a pause, but nobody plays a hidden window).
+    if (mayWait && waitsForEvents(loop)) g.platform.waitForEvents(!loop.hidden);
+    const std::uint64_t ticks = g.platform.ticks();
+    g.input.advance();
+    g.platform.pollInput(g.input, loop.events);
+#ifdef __EMSCRIPTEN__
+    // A page cannot close its tab: Escape leaves the browser's fullscreen and does
+    // nothing in the game, and leaving the page is the browser's to do.
+    g.input.set(Key::Escape, false);
+    g.input.quitRequested = false;
+#endif
+    const LoopPass pass = stepLoop(loop, g.world, g.clock, ticks, g.input, g.shake);
+    if (pass.toggleFullscreen) toggleFullscreen(g);
+    // loop.paused is the one place that says the game is paused; a game nobody
+    // plays is silent, and only a frame that ran has cues to sound.
+    if (g.input.pressed(Key::M)) g.audio.toggleMute();
+    g.audio.setSilenced(loop.paused || loop.hidden);
+    if (pass.ranFrame) g.audio.play(g.world.cues, tuneFor(g.world.state));
+    if (pass.draw) {
+        renderFrame(g.frame, g.world, g.shake.x, g.shake.y);
+        if (loop.paused) drawPauseOverlay(g.frame);
+        g.platform.present(g.frame);
+    }
+    return pass;
+}
+
+#ifdef __EMSCRIPTEN__
+
+// The page's fullscreen is the browser's: the page holds the canvas and scales it.
+EM_JS(void, webToggleFullscreen, (), {
+    if (typeof document === 'undefined') return;
+    const page = document.getElementById('stage') || document.documentElement;
+    const done = document.fullscreenElement ? document.exitFullscreen() : page.requestFullscreen();
+    if (done && done.catch) done.catch(function() {});  // refused without a gesture: stay as we are
+});
+
+// Frame figures for the page and its tests: passes run and pictures drawn, when the
+// first was drawn, and the time spent in wave play with the longest gap between two of
+// its passes.
+EM_JS(void, webPassDone, (int drew, int inPlay, int state), {
+    const now = performance.now();
+    const s = Module['quorixFrames'] ||
+              (Module['quorixFrames'] = {passes: 0, drawn: 0, firstDrawnAt: -1, last: -1, playMs: 0, longestInPlay: 0});
+    s.passes++;
+    if (drew) {
+        if (s.drawn === 0) s.firstDrawnAt = now;
+        s.drawn++;
+    }
+    if (inPlay && s.last >= 0) {
+        s.playMs += now - s.last;
+        s.longestInPlay = Math.max(s.longestInPlay, now - s.last);
+    }
+    s.last = inPlay ? now : -1;
+    s.state = state;
+});
+
+EM_JS(void, webSaveStorage, (), { Module['quorixSaveStorage'](); });
+
+void toggleFullscreen(Game&) { webToggleFullscreen(); }
+
+// The table's file as last written to IndexedDB: a save shows as a new file (it is
+// renamed into place) or a new stamp.
+struct FileStamp {
+    ino_t inode = 0;
+    long long modified = 0;
+    off_t size = -1;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const char* file) {
+    struct stat st {};
+    if (::stat(file, &st) != 0) return {};
+    return {st.st_ino, static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec, st.st_size};
+}
+
+struct WebGame {
+    Game game;
+    FileStamp saved;
+};
+
+void webPass(void* arg) {
+    auto& web = *static_cast<WebGame*>(arg);
+    const LoopPass pass = runPass(web.game, false);
+    if (const FileStamp now = stampOf(kHighScoreFile); !(now == web.saved)) {
+        web.saved = now;
+        webSaveStorage();
+    }
+    const World& w = web.game.world;
+    webPassDone(pass.draw, pass.ranFrame && (w.state == GameState::Playing || w.state == GameState::BossFight),
+                static_cast<int>(w.state));
+}
+
+}  // namespace
+
+int main() {
+    // This emscripten starts its processes with a umask of 0777, which would make every
+    // file the store creates unreadable; a desktop's usual mask gives the desktop's modes.
+    ::umask(022);
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    auto* web = new WebGame;  // lives as long as the page
+    if (!start(web->game)) return 1;
+    web->saved = stampOf(kHighScoreFile);
+    // The browser's frame callback runs the passes; main unwinds here and never returns.
+    emscripten_set_main_loop_arg(webPass, web, 0, true);
     return 0;
 }
+
+#else
+
+void toggleFullscreen(Game& g) { g.platform.toggleFullscreen(); }
+
+void finish(Game& g) {
+    g.audio.close();
+    g.platform.close();
+}
+
+}  // namespace
+
+int main() {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    Game game;
+    if (!start(game)) return 1;
+    while (runPass(game, true).running) {
+    }
+    finish(game);
+    return 0;
+}
+
+#endif
