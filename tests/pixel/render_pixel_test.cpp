@@ -7,6 +7,7 @@
 #include "core/world.h"
 #include "platform/platform.h"
 #include "render/render.h"
+#include "render/screens.h"
 
 #include "platform/sdl_shim.h"
 #if QUORIX_SDL_MAJOR == 3
@@ -160,6 +161,24 @@ TEST(RenderPixels, NothingOfTheFieldShowsOnTheDividerOrThePanel) {
         EXPECT_EQ(f.countIn(c.nearTheDivider, c.colour) > 0, c.nearTheDivider.w > 0) << c.what;
     }
     EXPECT_EQ(f.countIn({700, 0, 3, kHeight}, argb(45, 60, 100)), 3 * kHeight) << "the divider is whole";
+}
+
+// Fifteen scores, as many as a long file gives: five rows in the heading's
+// yellow, then nothing of that colour down to and along the white return line.
+TEST(RenderPixels, HighScoresShowFiveRowsClearOfThePrompt) {
+    DrawList list;
+    list.setColour(6, 8, 18);
+    list.clearTarget();
+    drawHighScores(list, {888888, 888887, 888886, 888885, 888884, 888883, 888882, 888881, 888880, 888879, 888878,
+                          888877, 888876, 888875, 888874});
+    const Frame f = replayThroughSdl(list);
+    ASSERT_EQ(f.px.size(), std::size_t{kWidth} * kHeight);
+    const std::uint32_t yellow = argb(255, 220, 50);
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_GT(f.countIn(textBox(300, 320 + 40 * row, "888888"), yellow), 100) << "row " << row;
+    }
+    EXPECT_EQ(f.countIn({0, 480 + kGlyph, kWidth, kHeight - 480 - kGlyph}, yellow), 0);
+    EXPECT_GT(f.countIn(textBox(250, 560, "PRESS R TO RETURN"), argb(255, 255, 255)), 100);
 }
 
 // The font's own pixels for `s`: SDL's test font drawn white on black on a surface of its
