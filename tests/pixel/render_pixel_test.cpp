@@ -131,6 +131,37 @@ TEST(RenderPixels, ShipBodyAndCockpitInAPlayingFrame) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(channel(halo, 16 - 8 * i), expected[i], 2) << "channel " << i;
 }
 
+// The ship at the right wall: its outer drone and a shot cross the divider, a ring
+// shot flies past it. Each shows up to the divider's edge and not a pixel beyond.
+TEST(RenderPixels, NothingOfTheFieldShowsOnTheDividerOrThePanel) {
+    World w;
+    w.state = GameState::Playing;
+    w.player.x = 632;
+    w.player.drones = {{40, 12, 0}};  // at x 696 once shaken
+    w.bullets.push_back({693.5f, 300, 4, 14, 0, -600, 1, true, false, 0});
+    w.bullets.push_back({748, 400, 8, 8, 90, 90, 1, true, true, 0});
+    w.texts.push_back({"+1000", 690, 200, -40, 1, {255, 255, 0}});
+    DrawList list;
+    renderFrame(list, w, 4, 0);  // shaken towards the panel
+    const Frame f = replayThroughSdl(list);
+    ASSERT_EQ(f.px.size(), std::size_t{kWidth} * kHeight);
+    const struct {
+        const char* what;
+        std::uint32_t colour;
+        Box nearTheDivider;  // where it shows; empty for the ring shot, wholly past
+    } cases[] = {
+        {"drone", argb(100, 200, 255), {690, 780, 10, 30}},
+        {"ship shot", argb(255, 240, 60), {690, 300, 10, 14}},
+        {"ring shot", argb(255, 60, 90), {}},
+        {"popup", argb(255, 255, 0), {660, 200, 40, 8}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(f.countOutside({0, 0, 700, kHeight}, c.colour), 0) << c.what;
+        EXPECT_EQ(f.countIn(c.nearTheDivider, c.colour) > 0, c.nearTheDivider.w > 0) << c.what;
+    }
+    EXPECT_EQ(f.countIn({700, 0, 3, kHeight}, argb(45, 60, 100)), 3 * kHeight) << "the divider is whole";
+}
+
 // The font's own pixels for `s`: SDL's test font drawn white on black on a surface of its
 // own. On SDL 3 the game draws with SDL_RenderDebugText, so this holds it to the same glyphs.
 std::vector<bool> referenceGlyphs(const std::string& s) {
