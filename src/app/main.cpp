@@ -4,7 +4,6 @@
 // returns is frozen).
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <ctime>
 
 #include "app/loop.h"
@@ -44,7 +43,7 @@ bool start(Game& g) {
     g.platform.fitToScreen();  // in the browser the page fits the canvas to the tab
 #endif
     g.platform.openGamepads();
-    g.world = makeWorld();
+    g.world = makeWorld(static_cast<unsigned>(std::time(nullptr)));
     g.clock = FrameClock{g.platform.ticks()};
     return true;
 }
@@ -155,7 +154,6 @@ int main() {
     // This emscripten starts its processes with a umask of 0777, which would make every
     // file the store creates unreadable; a desktop's usual mask gives the desktop's modes.
     ::umask(022);
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
     auto* web = new WebGame;  // lives as long as the page
     if (!start(web->game)) return 1;
     web->saved = stampOf(kHighScoreFile);
@@ -176,7 +174,6 @@ void finish(Game& g) {
 }  // namespace
 
 int main() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
     Game game;
     if (!start(game)) return 1;
     while (runPass(game, true).running) {
