@@ -401,8 +401,8 @@ struct Hostile {
     Who who;                                 // who saves, or the fault the save meets
     Table loaded;                            // what that saver's load returns
     After after;
-    std::string saved;                       // the table's bytes after it was written
-    const char* table = kHighScoreFile;      // where the table lies, below the folder
+    std::string saved;                   // the table's bytes after it was written
+    const char* table = kHighScoreFile;  // where the table lies, below the folder
 };
 
 void PrintTo(const Hostile& c, std::ostream* os) { *os << c.name; }
@@ -480,6 +480,11 @@ fs::path rootsFileInUsersFolder(const fs::path& dir) {
     const fs::path file = tableWithMode(dir, 0644, 0755);
     if (::chown(dir.c_str(), kNobody, kNobody) != 0) return {};
     return file;
+}
+
+fs::path rootsWritableFile(const fs::path& dir) {
+    if (!isRoot()) return {};
+    return tableWithMode(dir, 0666, 0777);
 }
 
 fs::path rootsWritableFileInStickyFolder(const fs::path& dir) {
@@ -609,8 +614,9 @@ std::vector<Hostile> hostiles() {
         {"ReadOnlyFileInWritableFolder", readOnly, Who::NormalUser, stored, After::Unchanged, {}},
         {"RootsFileInUsersFolder", rootsFileInUsersFolder, Who::NormalUser, stored, After::Unchanged, {}},
         {"MissingInReadOnlyFolder", missingInReadOnlyFolder, Who::NormalUser, kZeros, After::Unchanged, {}},
-        // Root's world-writable file: writable, but a replacement would be nobody's.
-        {"WritableFileInWritableFolder", writable, Who::NormalUser, stored, After::InPlace, k300_200_150},
+        {"WritableFileInWritableFolder", writable, Who::Self, stored, After::Replaced, k300_200_150},
+        // Writable, but a replacement would be nobody's.
+        {"RootsWritableFileInWritableFolder", rootsWritableFile, Who::NormalUser, stored, After::InPlace, k300_200_150},
         {"WritableFileInReadOnlyFolder", writableInReadOnlyFolder, Who::NormalUser, stored, After::InPlace,
          k300_200_150},
         {"GarbledFileInReadOnlyFolder", garbledWritableInReadOnlyFolder, Who::NormalUser, stored, After::InPlace,
@@ -631,8 +637,7 @@ std::vector<Hostile> hostiles() {
         {"RootsLinkToTheUsersTable", rootsLinkToUsersTable, Who::NormalUser, stored, After::Replaced, k300_200_150,
          "sync/highscores.dat"},
         {"UsersLinkSavedByRoot", usersLinkSavedByRoot, Who::Self, stored, After::Unchanged, {}},
-        {"OthersLinkInAStickyGroupFolder", othersLinkInStickyGroupFolder, Who::NormalUser, mine, After::Unchanged,
-         {}},
+        {"OthersLinkInAStickyGroupFolder", othersLinkInStickyGroupFolder, Who::NormalUser, mine, After::Unchanged, {}},
         {"OthersLinkInTheirFolder", othersLinkInOthersFolder, Who::NormalUser, mine, After::Unchanged, {}},
     };
 }
@@ -924,19 +929,21 @@ INSTANTIATE_TEST_SUITE_P(HighScores, TwoGames,
                                            SharedFolder{"FolderWithoutReadPermission", 0333, Who::NormalUser}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Another game's save holds the table's lock, as a save does, for longer than a save waits.
 TEST_F(HighScoreFile, SaveSkipsRatherThanWaitsForALockHeldElsewhere) {
     writeFile(file, "300\n200\n");
-    const int folder = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
-    const ChildRun run = inChild([&](int) {
-        saveHighScore(150, file);
-        return 0;
+    const int table = ::open(file.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(table, LOCK_EX), 0);
+    const ChildRun run = inChild([&](int out) {
+        const SaveResult result = saveHighScore(150, file);
+        return ::write(out, result.reason.data(), result.reason.size()) >= 0 && !result.saved ? 0 : 1;
     });
-    ::close(folder);
-    EXPECT_EQ(run.status, 0) << "the save hung on the lock";
+    ::close(table);
+    EXPECT_EQ(run.status, 0) << "the save hung on the lock, or said it saved";
+    EXPECT_EQ(run.output, "another game's save held the table for a second");
     EXPECT_EQ(readFile(file), "300\n200\n");
 
-    saveHighScore(150, file);  // the lock is free again
+    EXPECT_TRUE(saveHighScore(150, file).saved);  // the lock is free again
     EXPECT_EQ(readFile(file), k300_200_150);
 }
 
