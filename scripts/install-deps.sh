@@ -14,9 +14,18 @@ packages=(
   openbox                   # a window manager for the fullscreen, focus and minimise tests
   desktop-file-utils appstream libxml2-utils  # validating the installed launcher, metainfo and icon
 )
-if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(libbenchmark-dev)
-fi
+for group in "$@"; do
+  case "$group" in
+    --bench) packages+=(libbenchmark-dev) ;;
+    # The web page: emscripten and the tools it runs (clang, lld, binaryen, python, node),
+    # SDL 3's build, and headless Chromium with node for its tests (npm fetches the pinned
+    # driver). A node that brings its own npm (NodeSource's) conflicts with Debian's.
+    --web)
+      packages+=(emscripten clang-14 lld-14 llvm-14 binaryen python3 nodejs chromium ca-certificates)
+      command -v npm >/dev/null 2>&1 || packages+=(npm)
+      ;;
+  esac
+done
 
 missing=()
 for pkg in "${packages[@]}"; do
