@@ -93,8 +93,8 @@ EM_JS(void, webToggleFullscreen, (), {
 });
 
 // Frame figures for the page and its tests: passes run and pictures drawn, when the
-// first was drawn, and the time spent in wave play with the longest gap between two of
-// its passes.
+// first was drawn, and the time spent in wave play: its frames, the longest gap between
+// two of them and how many gaps were longer than two frames at 60 Hz.
 EM_JS(void, webPassDone, (int drew, int inPlay, int state), {
     const now = performance.now();
     const s = Module['quorixFrames'] ||
@@ -105,8 +105,11 @@ EM_JS(void, webPassDone, (int drew, int inPlay, int state), {
         s.drawn++;
     }
     if (inPlay && s.last >= 0) {
-        s.playMs += now - s.last;
-        s.longestInPlay = Math.max(s.longestInPlay, now - s.last);
+        const gap = now - s.last;
+        s.playMs += gap;
+        s.playFrames = (s.playFrames || 0) + 1;
+        s.longestInPlay = Math.max(s.longestInPlay, gap);
+        if (gap > 34) s.over34 = (s.over34 || 0) + 1;  // two frames of 60 Hz missed
     }
     s.last = inPlay ? now : -1;
     s.state = state;

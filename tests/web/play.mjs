@@ -140,6 +140,7 @@ async function playAndReload(browser, url) {
   log(`first title frame ${first.firstDrawnAt.toFixed(0)} ms after the page started loading (budget ${BUDGET.firstFrameMs} ms):`,
     first.firstDrawnAt <= BUDGET.firstFrameMs ? 'within' : 'OVER');
   check(await waitForText(page, 240, 300, TITLE, 5, 'title'), 'the title is shown');
+  await page.screenshot({ path: join(artefacts, 'page-title.png') });  // the whole page, as a player sees it
 
   // The loop is the browser's: its passes keep pace with the page's own frame callbacks.
   const pace = await page.evaluate(async () => {
@@ -175,7 +176,7 @@ async function playAndReload(browser, url) {
   // page): fire for a few seconds to score, then leave the ship alone; each game over is
   // read off the screen, and the next game started from the title.
   const STATE = { Title: 0, Playing: 1, Armory: 2, BossFight: 3, GameOver: 4, HighScores: 5 };
-  await page.evaluate(() => Object.assign(Module.quorixFrames, { playMs: 0, longestInPlay: 0, last: -1 }));
+  await page.evaluate(() => Object.assign(Module.quorixFrames, { playMs: 0, playFrames: 0, over34: 0, longestInPlay: 0, last: -1 }));
   const started = Date.now();
   await page.keyboard.down('Space');
   await sleep(6000);
@@ -198,7 +199,8 @@ async function playAndReload(browser, url) {
     }
     await sleep(1000);
   }
-  log(`longest frame in ${(played.playMs / 1000).toFixed(0)} s of wave play: ${played.longestInPlay.toFixed(1)} ms`,
+  log(`${played.playFrames} frames in ${(played.playMs / 1000).toFixed(0)} s of wave play, ${played.over34 || 0} of them over 34 ms;`,
+    `the longest ${played.longestInPlay.toFixed(1)} ms`,
     `(budget ${BUDGET.longestFrameMs} ms):`, played.longestInPlay <= BUDGET.longestFrameMs ? 'within' : 'OVER');
   check(played.playMs >= BUDGET.playSeconds * 1000, `${BUDGET.playSeconds} s of wave play within 4 minutes`);
   if (!check(score > 0, 'a game over with points on the panel')) return;
