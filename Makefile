@@ -56,13 +56,15 @@ web: deps
 serve-web: web
 	node web/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
-# The page played in headless Chromium by tests/web/ (its npm packages pinned by its lock
-# file), read with the desktop build's screen-text helper; then the soak's game under node.
+# The page played in headless Chromium by tests/web/ (its one npm package is the registry's
+# tarball, kept in tests/web/vendor/ and pinned with its checksum by the lock file, so the
+# pass needs no network), read with the desktop build's screen-text helper; then the soak's
+# games under node.
 test-web: DEPS_FLAGS = --web
 test-web: web
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(BENCH_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target quorix_screen_text
-	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	cd tests/web && npm ci --offline --no-audit --no-fund --loglevel=error
 	node tests/web/play.mjs --site $(WEB_BUILD)/site --screen-text $(BUILD)/tests/e2e/quorix_screen_text \
 	  --artefacts $(WEB_BUILD)/test-artefacts
 	node tests/web/soak.mjs $(WEB_BUILD)/web/quorix_soak_web.js
