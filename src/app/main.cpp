@@ -2,8 +2,6 @@
 // quits. One pass is the same on the desktop and in the browser; the desktop calls it
 // in a loop of its own, the browser once per frame it shows (a page whose main never
 // returns is frozen).
-#include <sys/stat.h>
-
 #include <ctime>
 
 #include "app/loop.h"
@@ -15,10 +13,20 @@
 #include "render/pause_overlay.h"
 #include "render/render.h"
 #include "sim/flow.h"
-#include "store/highscores.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <sys/stat.h>
+
+#include "store/highscores.h"
+
+// The browser's half, in web/library.js.
+extern "C" {
+void quorix_web_toggle_fullscreen();
+void quorix_web_pass_begin();
+void quorix_web_pass_done(int drew, int inPlay, int screen);
+void quorix_web_save_storage();
+}
 #endif
 
 namespace {
@@ -84,40 +92,7 @@ LoopPass runPass(Game& g, bool mayWait) {
 
 #ifdef __EMSCRIPTEN__
 
-// The page's fullscreen is the browser's: the page holds the canvas and scales it.
-EM_JS(void, webToggleFullscreen, (), {
-    if (typeof document === 'undefined') return;
-    const page = document.getElementById('stage') || document.documentElement;
-    const done = document.fullscreenElement ? document.exitFullscreen() : page.requestFullscreen();
-    if (done && done.catch) done.catch(function() {});  // refused without a gesture: stay as we are
-});
-
-// Frame figures for the page and its tests: passes run and pictures drawn, when the
-// first was drawn, and the time spent in wave play: its frames, the longest gap between
-// two of them and how many gaps were longer than two frames at 60 Hz.
-EM_JS(void, webPassDone, (int drew, int inPlay, int state), {
-    const now = performance.now();
-    const s = Module['quorixFrames'] ||
-              (Module['quorixFrames'] = {passes: 0, drawn: 0, firstDrawnAt: -1, last: -1, playMs: 0, longestInPlay: 0});
-    s.passes++;
-    if (drew) {
-        if (s.drawn === 0) s.firstDrawnAt = now;
-        s.drawn++;
-    }
-    if (inPlay && s.last >= 0) {
-        const gap = now - s.last;
-        s.playMs += gap;
-        s.playFrames = (s.playFrames || 0) + 1;
-        s.longestInPlay = Math.max(s.longestInPlay, gap);
-        if (gap > 34) s.over34 = (s.over34 || 0) + 1;  // two frames of 60 Hz missed
-    }
-    s.last = inPlay ? now : -1;
-    s.state = state;
-});
-
-EM_JS(void, webSaveStorage, (), { Module['quorixSaveStorage'](); });
-
-void toggleFullscreen(Game&) { webToggleFullscreen(); }
+void toggleFullscreen(Game&) { quorix_web_toggle_fullscreen(); }
 
 // The table's file as last written to IndexedDB: a save shows as a new file (it is
 // renamed into place) or a new stamp.
@@ -141,14 +116,15 @@ struct WebGame {
 
 void webPass(void* arg) {
     auto& web = *static_cast<WebGame*>(arg);
+    quorix_web_pass_begin();
     const LoopPass pass = runPass(web.game, false);
     if (const FileStamp now = stampOf(kHighScoreFile); !(now == web.saved)) {
         web.saved = now;
-        webSaveStorage();
+        quorix_web_save_storage();
     }
     const World& w = web.game.world;
-    webPassDone(pass.draw, pass.ranFrame && (w.state == GameState::Playing || w.state == GameState::BossFight),
-                static_cast<int>(w.state));
+    quorix_web_pass_done(pass.draw, pass.ranFrame && (w.state == GameState::Playing || w.state == GameState::BossFight),
+                         static_cast<int>(w.state));
 }
 
 }  // namespace

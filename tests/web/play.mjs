@@ -176,7 +176,7 @@ async function playAndReload(browser, url) {
   // page): fire for a few seconds to score, then leave the ship alone; each game over is
   // read off the screen, and the next game started from the title.
   const STATE = { Title: 0, Playing: 1, Armory: 2, BossFight: 3, GameOver: 4, HighScores: 5 };
-  await page.evaluate(() => Object.assign(Module.quorixFrames, { playMs: 0, playFrames: 0, over34: 0, longestInPlay: 0, last: -1 }));
+  await page.evaluate(() => Object.assign(Module.quorixFrames, { playMs: 0, playFrames: 0, over34: 0, longestInPlay: 0, longestPass: 0, last: -1 }));
   const started = Date.now();
   await page.keyboard.down('Space');
   await sleep(6000);
@@ -186,7 +186,7 @@ async function playAndReload(browser, url) {
   for (;;) {
     played = await frames(page);
     if (played.playMs >= BUDGET.playSeconds * 1000 || Date.now() - started > 240000) break;
-    if (played.state === STATE.GameOver) {
+    if (played.screen === STATE.GameOver) {
       if (score < 0) {
         check(await waitForText(page, 300, 380, 'GAME OVER', 3, 'gameover'), 'an idle game reaches GAME OVER');
         score = Number(textAt(await shot(page, 'gameover-score'), 805, 90, 6));
@@ -194,13 +194,13 @@ async function playAndReload(browser, url) {
       }
       await tap(page, 'KeyR');
       await tap(page, 'Enter');
-    } else if (played.state === STATE.Armory) {
+    } else if (played.screen === STATE.Armory) {
       await tap(page, 'Space');
     }
     await sleep(1000);
   }
   log(`${played.playFrames} frames in ${(played.playMs / 1000).toFixed(0)} s of wave play, ${played.over34 || 0} of them over 34 ms;`,
-    `the longest ${played.longestInPlay.toFixed(1)} ms`,
+    `the longest ${played.longestInPlay.toFixed(1)} ms (the game's own work in a pass at most ${played.longestPass.toFixed(1)} ms)`,
     `(budget ${BUDGET.longestFrameMs} ms):`, played.longestInPlay <= BUDGET.longestFrameMs ? 'within' : 'OVER');
   check(played.playMs >= BUDGET.playSeconds * 1000, `${BUDGET.playSeconds} s of wave play within 4 minutes`);
   if (!check(score > 0, 'a game over with points on the panel')) return;
