@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "store/file.h"
+#include "store/highscores.h"
 
 namespace store {
 
