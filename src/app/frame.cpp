@@ -1,10 +1,10 @@
 #include "app/frame.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/states.h"
 #include "sim/effects.h"
+#include "sim/flow.h"
 #include "sim/stars.h"
 
 namespace {
@@ -25,10 +25,10 @@ float applyHitStop(World& w, float dt) {
 }
 
 // A fresh offset every shaking frame, horizontal first: whole numbers -6..5.
-Shake drawShake(const World& w) {
+Shake drawShake(World& w) {
     if (!(w.shakeTimer > 0)) return {};
-    const float x = static_cast<float>(std::rand() % 12 - 6);
-    const float y = static_cast<float>(std::rand() % 12 - 6);
+    const float x = static_cast<float>(w.rng.next() % 12 - 6);
+    const float y = static_cast<float>(w.rng.next() % 12 - 6);
     return {x, y};
 }
 
@@ -36,11 +36,13 @@ Shake drawShake(const World& w) {
 
 bool runFrame(World& w, FrameClock& clock, std::uint64_t ticks, const Input& in, Shake& shake) {
     w.cues.clear();
+    w.outcome = {};
     const float dt = applyHitStop(w, measureDt(clock, ticks));
     const bool running = !wantsToQuit(in);
     scrollStars(w, dt);
     tickTimers(w, dt);
     runStateHandler(w, in, dt);
+    applyOutcome(w);
     w.flamePhase += dt * 20;
     shake = drawShake(w);
     clock.lastTicks = ticks;

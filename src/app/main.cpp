@@ -1,5 +1,4 @@
 // Entry point: bring up the media layer, then run frames until the player quits.
-#include <cstdlib>
 #include <ctime>
 
 #include "app/loop.h"
@@ -11,9 +10,9 @@
 #include "render/pause_overlay.h"
 #include "render/render.h"
 #include "sim/flow.h"
+#include "store/highscores.h"
 
 int main() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
     Platform platform;
     if (!platform.open("Quorix Release - SDL3", static_cast<int>(kWindowWidth), static_cast<int>(kWindowHeight))) {
         return 1;
@@ -22,7 +21,7 @@ int main() {
     audio.open();  // silent without a device; never a reason to stop
     platform.fitToScreen();
     platform.openGamepads();
-    World world = makeWorld();
+    World world = makeWorld(static_cast<unsigned>(std::time(nullptr)));
     LoopState loop;
     FrameClock clock{platform.ticks()};
     Input input;
@@ -44,6 +43,7 @@ int main() {
         if (input.pressed(Key::M)) audio.toggleMute();
         audio.setSilenced(loop.paused || loop.hidden);
         if (pass.ranFrame) audio.play(world.cues, tuneFor(world.state));
+        if (pass.ranFrame && world.outcome.finishedScore) saveHighScore(*world.outcome.finishedScore);
         if (pass.draw) {
             renderFrame(frame, world, shake.x, shake.y);
             if (loop.paused) drawPauseOverlay(frame);

@@ -11,6 +11,8 @@
 
 #include "core/colour.h"
 #include "core/cues.h"
+#include "core/outcome.h"
+#include "core/rng.h"
 
 enum class GameState { Title, Playing, Armory, BossFight, GameOver, HighScores };
 
@@ -18,7 +20,7 @@ enum class GameState { Title, Playing, Armory, BossFight, GameOver, HighScores }
 enum class WeaponClass : int { Spread = 0, Laser = 1, Homing = 2, Piercing = 3 };
 inline constexpr int kWeaponClassCount = static_cast<int>(WeaponClass::Piercing) + 1;  // tables indexed by class
 
-// Numeric values matter: a dropped pickup's kind is rand() % 4.
+// Numeric values matter: a dropped pickup's kind is a draw % 4.
 enum class PowerUpKind : int { PowerBoost = 0, ShieldCharge = 1, ExtraBomb = 2, ExtraDrone = 3 };
 inline constexpr int kPowerUpKindCount = static_cast<int>(PowerUpKind::ExtraDrone) + 1;
 
@@ -155,5 +157,8 @@ struct World {
     std::vector<PowerUp> powerUps;
     std::vector<Particle> particles;
     std::vector<FloatingText> texts;
-    CueSet cues;  // what the sound should play for this frame; cleared as the frame starts
+    CueSet cues;                            // what the sound should play for this frame; cleared as the frame starts
+    Outcome outcome;                        // what this frame's rules found; cleared as the frame starts
+    GameState lostIn = GameState::Playing;  // where the last lost game stood; a continue goes back there
+    Rng rng;  // every random draw of play and of the shake, in the order the rules make them
 };

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <iterator>
 #include <vector>
 
 #include "sim/effects.h"
-#include "sim/flow.h"
 
 namespace {
 
@@ -44,8 +42,8 @@ void steerHoming(Bullet& b, const std::vector<Enemy>& enemies) {
 
 // One kill in five leaves a pickup of a random kind where the enemy was.
 void dropPickup(World& w, const Enemy& e) {
-    if (std::rand() % 5 != 0) return;
-    const auto kind = static_cast<PowerUpKind>(std::rand() % kPowerUpKindCount);
+    if (w.rng.next() % 5 != 0) return;
+    const auto kind = static_cast<PowerUpKind>(w.rng.next() % kPowerUpKindCount);
     w.powerUps.push_back(
         {.x = e.x + 0.5f * e.w - 10, .y = e.y, .w = 22, .h = 22, .vy = 160, .kind = kind, .active = true});
 }
@@ -128,7 +126,7 @@ void hitShip(World& w, Bullet& b, const ShipHitRules& rules) {
     p.lives -= 1;
     w.cues.record(Cue::PlayerHit);
     if (rules.resetsCombo) w.combo = 1;
-    if (p.lives <= 0) endGame(w);
+    if (p.lives <= 0) w.outcome.shipLost = true;
 }
 
 void moveBullets(World& w, float dt) {
@@ -142,7 +140,7 @@ void moveBullets(World& w, float dt) {
 
 void resolveHits(World& w) {
     for (Bullet& b : w.bullets) {
-        if (gameEnded(w)) return;  // the lost game's score is final
+        if (w.outcome.shipLost) return;  // the lost game's score is final
         if (!b.active) continue;
         if (b.hostile)
             hitShip(w, b, kFormationShipHit);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -159,9 +158,7 @@ TEST_F(ShipHitFixture, InvulnerableShipLetsShotsThrough) {
 
 // A whole frame of play: the losing hit is found first, and everything after it
 // in the frame would change the score or the state if it ran.
-struct LastLife : InTempDir {};
-
-TEST_F(LastLife, EndsTheGameAndNothingLaterInTheFrameCounts) {
+TEST(LastLife, EndsTheGameAndNothingLaterInTheFrameCounts) {
     World w = playWorld();
     w.score = 777;
     w.wave = 4;  // clearing this wave would start the boss fight
@@ -170,11 +167,13 @@ TEST_F(LastLife, EndsTheGameAndNothingLaterInTheFrameCounts) {
     w.bullets = {enemyShotAt(345, 790), shotAt(110, 305)};
     w.powerUps.push_back({340, 785, 22, 22, 160, PowerUpKind::ExtraBomb, true});
     updatePlaying(w, Input{}, 0.016f);
+    EXPECT_TRUE(w.outcome.shipLost);
+    applyOutcome(w);
 
     EXPECT_EQ(w.state, GameState::GameOver);
     EXPECT_EQ(w.player.lives, 0);
     EXPECT_EQ(w.score, 777);
-    EXPECT_EQ(timesSaved(777), 1);
+    EXPECT_EQ(w.outcome.finishedScore, 777);
     EXPECT_EQ(w.player.credits, 0);
     EXPECT_TRUE(w.enemies[0].alive);
     EXPECT_TRUE(w.bullets[1].active);
@@ -246,20 +245,20 @@ TEST(Kills, SpentShotStopsAtItsFirstTargetButPiercingGoesThrough) {
 TEST(Kills, DrawsComeDropKindThenSparks) {
     for (const bool drops : {true, false}) {
         const unsigned seed = seedWhereFirstDraw([drops](int r) { return (r % 5 == 0) == drops; });
-        std::srand(seed);
-        std::rand();
-        const int kindDraw = drops ? std::rand() : 0;
-        const int firstSpark[2] = {std::rand(), std::rand()};
-        for (int i = 0; i < 32; ++i) std::rand();  // sparks 2 to 17
-        const int lastSpark[2] = {std::rand(), std::rand()};
-        const int next = std::rand();
+        Rng hand = Rng::seeded(seed);
+        hand.next();
+        const int kindDraw = drops ? hand.next() : 0;
+        const int firstSpark[2] = {hand.next(), hand.next()};
+        for (int i = 0; i < 32; ++i) hand.next();  // sparks 2 to 17
+        const int lastSpark[2] = {hand.next(), hand.next()};
+        const int next = hand.next();
 
         World w = playWorld();
         w.enemies.push_back(enemyAt(100, 200));
         w.bullets.push_back(shotAt(110, 205));
-        std::srand(seed);
+        w.rng = Rng::seeded(seed);
         resolveHits(w);
-        EXPECT_EQ(std::rand(), next) << "drops " << drops;
+        EXPECT_EQ(w.rng.next(), next) << "drops " << drops;
 
         ASSERT_EQ(w.powerUps.size(), drops ? 1u : 0u);
         if (drops) {

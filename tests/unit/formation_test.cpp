@@ -2,15 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/states.h"
 #include "core/world.h"
+#include "flow_test_support.h"
+#include "play_builders.h"
+#include "sim/flow.h"
 #include "sim/formation.h"
-#include "temp_workdir.h"
 
 namespace {
 
@@ -38,7 +40,8 @@ const WaveCase kWaveCases[] = {
 TEST(SpawnFormation, GridTypesAndHitPointsByWave) {
     for (const WaveCase& c : kWaveCases) {
         std::vector<Enemy> enemies(3, enemyAt(0, 0));  // replaced, not appended to
-        spawnFormation(c.wave, enemies);
+        Rng rng;
+        spawnFormation(c.wave, enemies, rng);
         ASSERT_EQ(enemies.size(), static_cast<size_t>(c.rows * c.columns)) << c.wave;
         for (int row = 0; row < c.rows; ++row) {
             for (int col = 0; col < c.columns; ++col) {
@@ -61,19 +64,18 @@ TEST(SpawnFormation, GridTypesAndHitPointsByWave) {
 // Two draws per enemy in list order: the sinking speed first, then the sway phase.
 TEST(SpawnFormation, TwoDrawsPerEnemyInListOrder) {
     for (unsigned seed : {1u, 2024u}) {
-        std::srand(seed);
+        Rng rng = Rng::seeded(seed);
+        Rng hand = rng;
         std::vector<Enemy> enemies;
-        spawnFormation(4, enemies);
-        const int next = std::rand();
+        spawnFormation(4, enemies, rng);
 
-        std::srand(seed);
         for (const Enemy& e : enemies) {
-            const int r1 = std::rand();
-            const int r2 = std::rand();
+            const int r1 = hand.next();
+            const int r2 = hand.next();
             EXPECT_EQ(e.vy, static_cast<float>(15 + r1 % 15));
             EXPECT_EQ(e.swayPhase, static_cast<float>(r2 % 10));
         }
-        EXPECT_EQ(std::rand(), next);  // and no further draw
+        EXPECT_EQ(rng.next(), hand.next());  // and no further draw
     }
 }
 
@@ -147,37 +149,34 @@ TEST(UpdateFormation, AnEnemyPressedOnAWallFlipsEveryFrame) {
     }
 }
 
-// A landing saves the score to highscores.dat in the working directory, so these
-// tests run in a directory of their own and leave nothing behind.
-struct Landing : InTempDir {};
-
-TEST_F(Landing, BottomLineIsReachedAtExactly750) {
+TEST(Landing, BottomLineIsReachedAtExactly750) {
     World w;
     w.state = GameState::Playing;
     w.enemies = {enemyAt(300, 749.9f, 40, 0)};
     updateFormation(w, 0.016f);
-    EXPECT_EQ(w.state, GameState::Playing);
+    EXPECT_FALSE(w.outcome.formationLanded);
 
     w.enemies = {enemyAt(300, 750, 40, 0)};
     updateFormation(w, 0.016f);
-    EXPECT_EQ(w.state, GameState::GameOver);
+    EXPECT_TRUE(w.outcome.formationLanded);
+    EXPECT_EQ(w.state, GameState::Playing);  // the frame's end ends the game
 }
 
-TEST_F(Landing, SinkingOntoTheLineInThisFrameEndsTheGame) {
+TEST(Landing, SinkingOntoTheLineInThisFrameLosesTheGame) {
     World w;
     w.state = GameState::Playing;
     w.enemies = {enemyAt(300, 748, 40, 20)};
     updateFormation(w, 0.1f);  // 748 + 2
-    EXPECT_EQ(w.state, GameState::GameOver);
+    EXPECT_TRUE(w.outcome.formationLanded);
 }
 
 // The first landing ends the pass: enemies before it moved, those after it did not.
-TEST_F(Landing, TheFirstLandingStopsThePass) {
+TEST(Landing, TheFirstLandingStopsThePass) {
     World w;
     w.state = GameState::Playing;
     w.enemies = {enemyAt(100, 100), enemyAt(200, 760), enemyAt(300, 770), enemyAt(400, 100)};
     updateFormation(w, 0.1f);
-    EXPECT_EQ(w.state, GameState::GameOver);
+    EXPECT_TRUE(w.outcome.formationLanded);
     EXPECT_FLOAT_EQ(w.enemies[0].swayTime, 0.1f);
     EXPECT_FLOAT_EQ(w.enemies[1].swayTime, 0.1f);
     EXPECT_EQ(w.enemies[2].swayTime, 0);
@@ -185,29 +184,35 @@ TEST_F(Landing, TheFirstLandingStopsThePass) {
     EXPECT_EQ(w.enemies[3].swayTime, 0);
 }
 
-TEST_F(Landing, TwoEnemiesOnTheLineSaveTheScoreOnce) {
+// The frame ends the game with the score it showed as its finished score, for the
+// program to hand to the store; the rules themselves write nothing.
+struct LandingFrame : InTempDir {};
+
+TEST_F(LandingFrame, EndsTheGameWithItsScoreAndWritesNothing) {
     World w;
     w.state = GameState::Playing;
     w.score = 4321;
     w.enemies = {enemyAt(200, 760), enemyAt(300, 770)};
-    updatePlaying(w, Input{}, 0.016f);
+    FrameDriver play(w);
+    play.frame({});
     EXPECT_EQ(w.state, GameState::GameOver);
-    EXPECT_EQ(timesSaved(4321), 1);
+    EXPECT_EQ(w.outcome.finishedScore, 4321);
+    EXPECT_TRUE(dirIsEmpty());
+    play.frame({});
+    EXPECT_EQ(w.outcome.finishedScore, std::nullopt) << "one finished score a game";
 }
 
 // ---- enemyFire ----
 
-// Seeds the generator so that its next draw leaves a remainder by 750000 in [lo, hi).
-void seedNextRemainderIn(int lo, int hi) {
-    std::srand(1);
-    long skip = 0;
+// A generator whose next draw leaves a remainder by 750000 in [lo, hi).
+Rng nextRemainderIn(int lo, int hi) {
+    Rng rng = Rng::seeded(1);
     while (true) {
-        const int rem = std::rand() % 750000;
-        if (rem >= lo && rem < hi) break;
-        ++skip;
+        Rng probe = rng;
+        const int rem = probe.next() % 750000;
+        if (rem >= lo && rem < hi) return rng;
+        rng.next();
     }
-    std::srand(1);
-    for (long i = 0; i < skip; ++i) std::rand();
 }
 
 TEST(EnemyFire, OneDrawPerLivingEnemyNoneForTheDead) {
@@ -217,19 +222,18 @@ TEST(EnemyFire, OneDrawPerLivingEnemyNoneForTheDead) {
         w.enemies.back().alive = i % 3 != 0;  // 5 alive
     }
     for (float dt : {1.0f / 60, 0.0f, 0.1f}) {
-        std::srand(77);
+        w.rng = Rng::seeded(77);
+        Rng hand = w.rng;
         enemyFire(w, dt);
-        const int next = std::rand();
-        std::srand(77);
-        for (int i = 0; i < 5; ++i) std::rand();
-        EXPECT_EQ(std::rand(), next) << dt;
+        for (int i = 0; i < 5; ++i) hand.next();
+        EXPECT_EQ(w.rng.next(), hand.next()) << dt;
     }
 }
 
 TEST(EnemyFire, TheShotIsCentredUnderTheEnemyAndFallsAt400) {
     World w;
     w.enemies = {enemyAt(100, 200)};
-    seedNextRemainderIn(0, 1000);
+    w.rng = nextRemainderIn(0, 1000);
     enemyFire(w, 1.0f / 60);
     ASSERT_EQ(w.bullets.size(), 1u);
     const Bullet& b = w.bullets[0];
@@ -260,7 +264,7 @@ TEST(EnemyFire, TheShareOfRemaindersThatFireScalesWithDt) {
     for (const auto& c : cases) {
         World w;
         w.enemies = {enemyAt(100, 100)};
-        seedNextRemainderIn(c.lo, c.hi);
+        w.rng = nextRemainderIn(c.lo, c.hi);
         enemyFire(w, c.dt);
         EXPECT_EQ(w.bullets.size(), c.fires ? 1u : 0u) << c.lo << ".." << c.hi << " at dt " << c.dt;
     }
@@ -274,9 +278,10 @@ TEST(EnemyFire, ShotsPerSecondDoNotDependOnTheFrameRate) {
     const int enemies = 30;
     double rate[2];
     const int fps[2] = {60, 500};
-    std::srand(12345);
+    Rng rng = Rng::seeded(12345);
     for (int k = 0; k < 2; ++k) {
         World w;
+        w.rng = rng;
         for (int i = 0; i < enemies; ++i) w.enemies.push_back(enemyAt(100, 100));
         long shots = 0;
         const float dt = 1.0f / static_cast<float>(fps[k]);
@@ -286,6 +291,7 @@ TEST(EnemyFire, ShotsPerSecondDoNotDependOnTheFrameRate) {
             w.bullets.clear();
         }
         rate[k] = static_cast<double>(shots) / seconds / enemies;
+        rng = w.rng;
         EXPECT_NEAR(rate[k], 0.08, 0.008) << fps[k] << " fps";
     }
     EXPECT_NEAR(rate[0] / rate[1], 1.0, 0.1);
@@ -295,9 +301,16 @@ TEST(EnemyFire, ShotsPerSecondDoNotDependOnTheFrameRate) {
 
 std::vector<Enemy> deadFormation(int wave) {
     std::vector<Enemy> enemies;
-    spawnFormation(wave, enemies);
+    Rng rng;
+    spawnFormation(wave, enemies, rng);
     for (Enemy& e : enemies) e.alive = false;
     return enemies;
+}
+
+// The wave check and the frame's end that applies what it found.
+void checkAndApply(World& w) {
+    checkWaveClear(w);
+    applyOutcome(w);
 }
 
 TEST(CheckWaveClear, AnyLivingEnemyHoldsTheWave) {
@@ -306,14 +319,12 @@ TEST(CheckWaveClear, AnyLivingEnemyHoldsTheWave) {
     w.wave = 4;
     w.enemies = deadFormation(4);
     w.enemies[20].alive = true;
-    std::srand(5);
-    const int next = std::rand();
-    std::srand(5);
-    checkWaveClear(w);
+    const Rng before = w.rng;
+    checkAndApply(w);
     EXPECT_EQ(w.wave, 4);
     EXPECT_EQ(w.enemies.size(), 21u);
     EXPECT_TRUE(w.bosses.empty());
-    EXPECT_EQ(std::rand(), next);
+    EXPECT_EQ(w.rng.words, before.words);  // nothing drawn
 }
 
 TEST(CheckWaveClear, AClearedWaveBringsTheNextFormation) {
@@ -321,7 +332,7 @@ TEST(CheckWaveClear, AClearedWaveBringsTheNextFormation) {
     w.state = GameState::Playing;
     w.wave = 1;
     w.enemies = deadFormation(1);
-    checkWaveClear(w);
+    checkAndApply(w);
     EXPECT_EQ(w.wave, 2);
     EXPECT_EQ(w.state, GameState::Playing);
     ASSERT_EQ(w.enemies.size(), 10u);
@@ -335,7 +346,7 @@ TEST(CheckWaveClear, EveryFifthWaveIsTheBoss) {
     w.state = GameState::Playing;
     w.wave = 4;
     w.enemies = deadFormation(4);
-    checkWaveClear(w);
+    checkAndApply(w);
     EXPECT_EQ(w.wave, 5);
     EXPECT_EQ(w.state, GameState::BossFight);
     ASSERT_EQ(w.bosses.size(), 1u);
@@ -348,7 +359,7 @@ TEST(CheckWaveClear, AnEmptyListCountsAsCleared) {
     World w;
     w.state = GameState::Playing;
     w.wave = 9;
-    checkWaveClear(w);
+    checkAndApply(w);
     EXPECT_EQ(w.wave, 10);
     EXPECT_EQ(w.state, GameState::BossFight);
     ASSERT_EQ(w.bosses.size(), 1u);
@@ -362,6 +373,7 @@ TEST(CheckWaveClear, ThePlayFrameAdvancesTheWaveAndTheNewFormationWaits) {
     w.wave = 2;
     w.enemies = deadFormation(2);
     updatePlaying(w, Input{}, 0.016f);
+    applyOutcome(w);
     EXPECT_EQ(w.wave, 3);
     ASSERT_EQ(w.enemies.size(), 12u);
     EXPECT_EQ(w.enemies[0].x, 80);
