@@ -123,6 +123,7 @@ public:
         std::copy_n(s.data(), size_, chars_.data());
     }
     std::string_view view() const { return {chars_.data(), size_}; }
+    std::size_t size() const { return size_; }
     operator std::string_view() const { return view(); }
     friend bool operator==(const PopupText& a, std::string_view b) { return a.view() == b; }
 
