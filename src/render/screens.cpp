@@ -115,16 +115,10 @@ constexpr float kPanelX = 725;  // ten-character labels put every value at x = 8
 
 }  // namespace
 
-void drawScreen(DrawList& out, const World& w) {
-    switch (w.state) {
-        case GameState::Title: drawMenu(out, kTitle, w.player.credits); break;
-        case GameState::HighScores: drawHighScores(out, loadHighScores()); break;
-        case GameState::Armory: drawArmory(out, w.player.credits); break;
-        case GameState::GameOver: drawGameOver(out, w.player.credits); break;
-        case GameState::Playing:
-        case GameState::BossFight: break;
-    }
-}
+void drawTitleScreen(DrawList& out, const World& w, float, float) { drawMenu(out, kTitle, w.player.credits); }
+void drawHighScoresScreen(DrawList& out, const World&, float, float) { drawHighScores(out, loadHighScores()); }
+void drawArmoryScreen(DrawList& out, const World& w, float, float) { drawArmory(out, w.player.credits); }
+void drawGameOverScreen(DrawList& out, const World& w, float, float) { drawGameOver(out, w.player.credits); }
 
 void drawHighScores(DrawList& out, const std::vector<int>& scores) {
     drawHeading(out, {255, 220, 50, 255}, {290, 250, "HIGH SCORES"});

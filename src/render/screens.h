@@ -6,9 +6,13 @@
 #include "core/world.h"
 #include "render/drawlist.h"
 
-// The fixed screen of Title, HighScores, Armory or GameOver; nothing in the play
-// states. The high-score screen reads the file afresh each time it is drawn.
-void drawScreen(DrawList& out, const World& w);
+// The fixed screens of the four menu states, shaped as every state's screen is
+// (render.h); menus do not shake. The high-score screen reads the file afresh each
+// time it is drawn.
+void drawTitleScreen(DrawList& out, const World& w, float shakeX, float shakeY);
+void drawHighScoresScreen(DrawList& out, const World& w, float shakeX, float shakeY);
+void drawArmoryScreen(DrawList& out, const World& w, float shakeX, float shakeY);
+void drawGameOverScreen(DrawList& out, const World& w, float shakeX, float shakeY);
 
 // The high-score screen for a table already read: its best five, one line each.
 void drawHighScores(DrawList& out, const std::vector<int>& scores);
