@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "app/loop.h"
-#include "app/soundtrack.h"
+#include "app/states.h"
 #include "core/geometry.h"
 #include "core/world.h"
 #include "platform/audio.h"
@@ -13,12 +13,11 @@
 #include "render/pause_overlay.h"
 #include "render/render.h"
 #include "sim/flow.h"
+#include "store/saver.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #include <sys/stat.h>
-
-#include "store/highscores.h"
 
 // The browser's half, in web/library.js.
 extern "C" {
@@ -81,9 +80,17 @@ LoopPass runPass(Game& g, bool mayWait) {
     // plays is silent, and only a frame that ran has cues to sound.
     if (g.input.pressed(Key::M)) g.audio.toggleMute();
     g.audio.setSilenced(loop.paused || loop.hidden);
-    if (pass.ranFrame) g.audio.play(g.world.cues, tuneFor(g.world.state));
+    if (pass.ranFrame) g.audio.play(g.world.cues, stateRow(g.world.state).tune);
+    // The save finishes behind the frames; the table on screen is the merged one at once.
+    // The browser's build saves inline, then writes the folder back to IndexedDB.
+    if (pass.ranFrame && g.world.outcome.finishedScore) {
+        gameSaver().save(*g.world.outcome.finishedScore);
+#ifdef __EMSCRIPTEN__
+        quorix_web_save_storage();
+#endif
+    }
     if (pass.draw) {
-        renderFrame(g.frame, g.world, g.shake.x, g.shake.y);
+        renderFrame(g.frame, g.world, g.shake.x, g.shake.y, stateRow(g.world.state).screen);
         if (loop.paused) drawPauseOverlay(g.frame);
         g.platform.present(g.frame);
     }
@@ -94,35 +101,11 @@ LoopPass runPass(Game& g, bool mayWait) {
 
 void toggleFullscreen(Game&) { quorix_web_toggle_fullscreen(); }
 
-// The table's file as last written to IndexedDB: a save shows as a new file (it is
-// renamed into place) or a new stamp.
-struct FileStamp {
-    ino_t inode = 0;
-    long long modified = 0;
-    off_t size = -1;
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp stampOf(const char* file) {
-    struct stat st {};
-    if (::stat(file, &st) != 0) return {};
-    return {st.st_ino, static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec, st.st_size};
-}
-
-struct WebGame {
-    Game game;
-    FileStamp saved;
-};
-
 void webPass(void* arg) {
-    auto& web = *static_cast<WebGame*>(arg);
+    auto& game = *static_cast<Game*>(arg);
     quorix_web_pass_begin();
-    const LoopPass pass = runPass(web.game, false);
-    if (const FileStamp now = stampOf(kHighScoreFile); !(now == web.saved)) {
-        web.saved = now;
-        quorix_web_save_storage();
-    }
-    const World& w = web.game.world;
+    const LoopPass pass = runPass(game, false);
+    const World& w = game.world;
     quorix_web_pass_done(pass.draw, pass.ranFrame && (w.state == GameState::Playing || w.state == GameState::BossFight),
                          static_cast<int>(w.state));
 }
@@ -133,11 +116,10 @@ int main() {
     // This emscripten starts its processes with a umask of 0777, which would make every
     // file the store creates unreadable; a desktop's usual mask gives the desktop's modes.
     ::umask(022);
-    auto* web = new WebGame;  // lives as long as the page
-    if (!start(web->game)) return 1;
-    web->saved = stampOf(kHighScoreFile);
+    auto* game = new Game;  // lives as long as the page
+    if (!start(*game)) return 1;
     // The browser's frame callback runs the passes; main unwinds here and never returns.
-    emscripten_set_main_loop_arg(webPass, web, 0, true);
+    emscripten_set_main_loop_arg(webPass, game, 0, true);
     return 0;
 }
 
@@ -148,6 +130,7 @@ void toggleFullscreen(Game& g) { g.platform.toggleFullscreen(); }
 void finish(Game& g) {
     g.audio.close();
     g.platform.close();
+    gameSaver().finish();  // the window is gone; a save still running is not lost
 }
 
 }  // namespace

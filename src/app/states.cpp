@@ -1,5 +1,10 @@
 #include "app/states.h"
 
+#include <cstddef>
+#include <iterator>
+
+#include "render/screens.h"
+#include "render/world_draw.h"
 #include "sim/armory.h"
 #include "sim/bomb.h"
 #include "sim/boss.h"
@@ -39,8 +44,15 @@ void updateHighScores(World& w, const Input& in) {
 // The continue is tested first; one bought this frame stands, even with R or Return
 // down in the same frame, so the credits are never spent for nothing.
 void updateGameOver(World& w, const Input& in) {
-    if (tryContinue(w, in)) return;
+    if (buyContinue(w, in)) {
+        resumeLostGame(w);
+        return;
+    }
     if (backToTitle(in)) returnToTitle(w);
+}
+
+void updateArmory(World& w, const Input& in) {
+    if (runShop(w, in)) closeArmory(w);
 }
 
 void updatePlaying(World& w, const Input& in, float dt) {
@@ -49,11 +61,11 @@ void updatePlaying(World& w, const Input& in, float dt) {
     detonateBomb(w, in);
     tryFire(w, in, dt);
     updateFormation(w, dt);
-    if (gameEnded(w)) return;  // a lost game plays no further step this frame
+    if (w.outcome.gameLost()) return;  // a lost game plays no further step this frame
     enemyFire(w, dt);
     moveBullets(w, dt);
     resolveHits(w);
-    if (gameEnded(w)) return;
+    if (w.outcome.gameLost()) return;
     updatePowerUps(w, dt);
     checkWaveClear(w);
     updateEffects(w, dt);
@@ -68,20 +80,45 @@ void updateBossFight(World& w, const Input& in, float dt) {
     updateBoss(w, dt);
     moveBossFightBullets(w, dt);
     resolveBossHits(w);
-    if (gameEnded(w)) return;
+    if (w.outcome.gameLost()) return;
     // Without these the fight's spent shots, sparks and popups would pile up.
     updatePowerUps(w, dt);
     updateEffects(w, dt);
     sweepDead(w);
 }
 
-void runStateHandler(World& w, const Input& in, float dt) {
-    switch (w.state) {
-        case GameState::Title: updateTitle(w, in); break;
-        case GameState::HighScores: updateHighScores(w, in); break;
-        case GameState::GameOver: updateGameOver(w, in); break;
-        case GameState::Armory: updateArmory(w, in); break;
-        case GameState::BossFight: updateBossFight(w, in, dt); break;
-        case GameState::Playing: updatePlaying(w, in, dt); break;
-    }
+namespace {
+
+// The menus' handlers take no time: their keys act on the frame they go down.
+template <void (*menu)(World&, const Input&)>
+void untimed(World& w, const Input& in, float) {
+    menu(w, in);
 }
+
+using GS = GameState;
+
+// clang-format off
+constexpr StateRow kStates[] = {
+    {GS::Title,      untimed<updateTitle>,      drawTitleScreen,      Tune::Title, false},
+    {GS::Playing,    updatePlaying,             drawWorld,            Tune::Play,  true},
+    {GS::Armory,     untimed<updateArmory>,     drawArmoryScreen,     Tune::Play,  false},
+    {GS::BossFight,  updateBossFight,           drawWorld,            Tune::Play,  true},
+    {GS::GameOver,   untimed<updateGameOver>,   drawGameOverScreen,   Tune::None,  false},
+    {GS::HighScores, untimed<updateHighScores>, drawHighScoresScreen, Tune::Title, false},
+};
+// clang-format on
+static_assert(std::size(kStates) == kGameStateCount, "one row per GameState");
+
+constexpr bool rowsInStateOrder() {
+    for (std::size_t i = 0; i < std::size(kStates); ++i) {
+        if (kStates[i].state != static_cast<GameState>(i)) return false;
+    }
+    return true;
+}
+static_assert(rowsInStateOrder(), "each row stands at its state's place");
+
+}  // namespace
+
+const StateRow& stateRow(GameState s) { return kStates[static_cast<std::size_t>(s)]; }
+
+void runStateHandler(World& w, const Input& in, float dt) { stateRow(w.state).update(w, in, dt); }

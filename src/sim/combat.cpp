@@ -1,12 +1,12 @@
 #include "sim/combat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <string>
+#include <iterator>
 #include <vector>
 
 #include "sim/effects.h"
-#include "sim/flow.h"
 
 namespace {
 
@@ -56,7 +56,9 @@ void killEnemy(World& w, Enemy& e) {
     const int newCombo = std::min(w.combo + 1, kComboCap);
     dropPickup(w, e);
     const int award = kEnemyKillScore * w.combo;
-    pushPopup(w, Popup::Kill, "+" + std::to_string(award), e.x, e.y);
+    char text[16] = "+";
+    const char* end = std::to_chars(text + 1, std::end(text), award).ptr;
+    pushPopup(w, Popup::Kill, {text, end}, e.x, e.y);
     w.score += award;
     w.combo = newCombo;
     w.comboTimer = kComboTime;
@@ -124,7 +126,7 @@ void hitShip(World& w, Bullet& b, const ShipHitRules& rules) {
     p.lives -= 1;
     w.cues.record(Cue::PlayerHit);
     if (rules.resetsCombo) w.combo = 1;
-    if (p.lives <= 0) endGame(w);
+    if (p.lives <= 0) w.outcome.shipLost = true;
 }
 
 void moveBullets(World& w, float dt) {
@@ -138,7 +140,7 @@ void moveBullets(World& w, float dt) {
 
 void resolveHits(World& w) {
     for (Bullet& b : w.bullets) {
-        if (gameEnded(w)) return;  // the lost game's score is final
+        if (w.outcome.shipLost) return;  // the lost game's score is final
         if (!b.active) continue;
         if (b.hostile)
             hitShip(w, b, kFormationShipHit);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/states.h"
 #include "bot.h"
 #include "core/world.h"
 #include "render/drawlist.h"
@@ -53,10 +54,10 @@ struct ScheduleName {
     std::uint64_t pinnedHash;  // of the World that ends the pinned game
 };
 constexpr ScheduleName kSchedules[] = {
-    {"60hz", Schedule::Hz60, 0x5edeaea0326a9eaeull},
-    {"144hz", Schedule::Hz144, 0xf76e13f023900300ull},
-    {"500hz", Schedule::Hz500, 0x820f3ceb85150de3ull},
-    {"jitter", Schedule::Jitter, 0x67259711bcce89d8ull},
+    {"60hz", Schedule::Hz60, 0x6178878e96a4037dull},
+    {"144hz", Schedule::Hz144, 0x29f568c68525d9cbull},
+    {"500hz", Schedule::Hz500, 0x707103ce8af39d8cull},
+    {"jitter", Schedule::Jitter, 0x724f8d75618026b3ull},
 };
 
 // Milliseconds between frame starts in a jittered mix: fast and slow frames,
@@ -176,7 +177,8 @@ Run play(Schedule schedule, double minutes, std::uint64_t seed) {
         botKeys(bot, r.world, dt, in);
         const Before before{r.world.state, r.world.player.bombs, r.world.player.credits};
         if (!runFrame(r.world, clock, ticks, in, shake)) failAt("frame asked to quit", r, "no quit key was held");
-        if (r.frames % drawEvery == 0 || r.world.state != before.state) renderFrame(frame, r.world, shake.x, shake.y);
+        if (r.frames % drawEvery == 0 || r.world.state != before.state)
+            renderFrame(frame, r.world, shake.x, shake.y, stateRow(r.world.state).screen);
         if (const char* broken = brokenInvariant(r.world)) failAt("invariant broken", r, broken);
         record(r.coverage, before, r.world);
         ++r.frames;

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -28,7 +29,7 @@ struct Hasher {
             bytes(&wide, sizeof wide);
         }
     }
-    void operator()(const std::string& s) {
+    void operator()(std::string_view s) {
         (*this)(s.size());
         bytes(s.data(), s.size());
     }
@@ -65,13 +66,17 @@ void hashRecord(Hasher& f, const Particle& p) {
     f(p.x), f(p.y), f(p.vx), f(p.vy), f(p.life), f(p.maxLife), f(p.size), hashRecord(f, p.colour);
 }
 void hashRecord(Hasher& f, const FloatingText& t) {
-    f(t.text), f(t.x), f(t.y), f(t.vy), f(t.life), hashRecord(f, t.colour);
+    f(t.text.view()), f(t.x), f(t.y), f(t.vy), f(t.life), hashRecord(f, t.colour);
 }
 void hashRecord(Hasher& f, const Player& p) {
     f(p.x), f(p.y), f(p.w), f(p.h), f(p.speed), f(p.lives), f(p.bombs), f(p.hasShield), f(p.invulnTimer),
         f(p.weaponClass), f(p.powerLevel), f(p.thrusterLevel), f(p.capacitorLevel), f(p.drones), f(p.credits);
 }
 void hashRecord(Hasher& f, const CueSet& c) { f(c.bits), f(c.recording); }
+void hashRecord(Hasher& f, const Outcome& o) {
+    f(o.shipLost), f(o.formationLanded), f(o.waveCleared), f(o.bossDestroyed), f(o.finishedScore.has_value()),
+        f(o.finishedScore.value_or(0));
+}
 void hashRecord(Hasher& f, const Rng& r) { f(r.words), f(r.front), f(r.rear); }
 void hashRecord(Hasher& f, const World& w) {
     f(w.state), f(w.score), f(w.combo), f(w.comboTimer), f(w.wave), f(w.fireCooldown), f(w.shakeTimer),
@@ -79,6 +84,8 @@ void hashRecord(Hasher& f, const World& w) {
     hashRecord(f, w.player);
     f(w.stars), f(w.bullets), f(w.enemies), f(w.bosses), f(w.powerUps), f(w.particles), f(w.texts);
     hashRecord(f, w.cues);
+    hashRecord(f, w.outcome);
+    f(w.lostIn);
     hashRecord(f, w.rng);
 }
 
@@ -126,7 +133,8 @@ std::string unhashedFields() {
     checkCount<FloatingText>(out, "FloatingText", 6);
     checkCount<Player>(out, "Player", 15);
     checkCount<CueSet>(out, "CueSet", 2);
+    checkCount<Outcome>(out, "Outcome", 5);
     checkCount<Rng>(out, "Rng", 3);
-    checkCount<World>(out, "World", 19);
+    checkCount<World>(out, "World", 21);
     return out;
 }

@@ -21,7 +21,7 @@ namespace {
 // The lines a menu screen shows for that World.
 std::vector<std::string> screenLines(const World& w) {
     DrawList list;
-    drawScreen(list, w);
+    stateRow(w.state).screen(list, w, 0, 0);
     std::vector<std::string> lines;
     for (const DrawCmd& c : list.commands()) {
         if (c.op == DrawOp::Text) lines.emplace_back(list.textView(c));
@@ -135,7 +135,7 @@ TEST(ShopVisits, EachOfferCostsWhatItsLineQuotes) {
     const std::vector<std::string> lines = screenLines(shown);
     const Key offerKeys[] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4, Key::Num5};
     for (int n = 1; n <= 5; ++n) {
-        const std::string line = lineStarting(lines, "[" + std::to_string(n) + "] ");
+        const std::string line = lineStarting(lines, std::string("[") + std::to_string(n) + "] ");
         SCOPED_TRACE(line);
         const int price = quotedPrice(line);
         ASSERT_GT(price, 0);
@@ -175,7 +175,7 @@ TEST(ShopVisits, SpaceFromTheFightDoesNotSkipTheShop) {
         w.state = GameState::BossFight;
         FrameDriver play(w);
         for (int i = 0; i < framesHeldInTheFight; ++i) play.frame({Key::Space});
-        w.state = GameState::Armory;  // as the killing shot sets it in that frame
+        w.state = GameState::Armory;  // as the killing frame leaves it
         w.player.credits = 900;
         for (int i = 0; i < 4; ++i) play.frame({Key::Space});
         EXPECT_EQ(w.state, GameState::Armory);
@@ -219,7 +219,8 @@ std::string dump(const World& w) {
     for (const Particle& s : w.particles)
         line(o, "spark", s.x, s.y, s.vx, s.vy, s.life, s.maxLife, s.size, s.colour.r, s.colour.g, s.colour.b);
     for (const FloatingText& t : w.texts)
-        line(o, ("popup " + t.text).c_str(), t.x, t.y, t.vy, t.life, t.colour.r, t.colour.g, t.colour.b);
+        line(o, ("popup " + std::string(t.text.view())).c_str(), t.x, t.y, t.vy, t.life, t.colour.r, t.colour.g,
+             t.colour.b);
     return o.str();
 }
 
@@ -242,7 +243,7 @@ World continuedAs(World w, GameState resumed) {
 TEST(Continue, AfterAHostileShotResumesAsItWas) {
     World w = lostToAShot();
     const World expected = continuedAs(w, GameState::Playing);
-    EXPECT_TRUE(tryContinue(w, keys({Key::C})));
+    updateGameOver(w, keys({Key::C}));
     EXPECT_EQ(dump(w), dump(expected));
     EXPECT_FLOAT_EQ(w.player.invulnTimer, 1.5f);
 }
@@ -266,6 +267,7 @@ TEST(Continue, AfterTheFormationLandedRebuildsItsWave) {
 // Lost in a boss fight: the fight goes on with the boss as it was.
 TEST(Continue, AfterABossFightResumesTheFight) {
     World w = lostToAShot();
+    w.lostIn = GameState::BossFight;
     w.wave = 5;
     for (Enemy& e : w.enemies) e.alive = false;  // the wave before the boss, all shot down
     w.bosses = {Boss{312, 80, 180, 110, 640, 1800, 2, true, 0.3f, 12.5f}};
@@ -276,9 +278,9 @@ TEST(Continue, AfterABossFightResumesTheFight) {
 
 struct Resumption {
     const char* name;
+    GameState lostIn;
     std::vector<Enemy> enemies;
     std::vector<Boss> bosses;
-    GameState resumed;
     bool rebuilt;
 };
 
@@ -290,14 +292,17 @@ Boss boss(bool alive) {
     return b;
 }
 
+// The continue goes back to where the game was lost: play, the fight, or the shop
+// of a boss destroyed in the frame that lost the last life.
 const Resumption kResumptions[] = {
-    {"FormationHigh", {enemy(300, true)}, {}, GameState::Playing, false},
-    {"JustAboveTheLine", {enemy(749.9f, true)}, {}, GameState::Playing, false},
-    {"OnTheLine", {enemy(300, true), enemy(750, true)}, {}, GameState::Playing, true},
-    {"DeadBelowTheLine", {enemy(800, false), enemy(300, true)}, {}, GameState::Playing, false},
-    {"LivingBoss", {enemy(100, false)}, {boss(true)}, GameState::BossFight, false},
-    {"DeadBossStillListed", {enemy(100, false)}, {boss(false)}, GameState::Playing, false},
-    {"LivingBossAmongDead", {}, {boss(false), boss(true)}, GameState::BossFight, false},
+    {"FormationHigh", GameState::Playing, {enemy(300, true)}, {}, false},
+    {"JustAboveTheLine", GameState::Playing, {enemy(749.9f, true)}, {}, false},
+    {"OnTheLine", GameState::Playing, {enemy(300, true), enemy(750, true)}, {}, true},
+    {"DeadBelowTheLine", GameState::Playing, {enemy(800, false), enemy(300, true)}, {}, false},
+    {"DeadFormationAboveTheLine", GameState::Playing, {enemy(100, false)}, {}, false},
+    {"LivingBoss", GameState::BossFight, {enemy(100, false)}, {boss(true)}, false},
+    {"LivingBossAmongDead", GameState::BossFight, {}, {boss(false), boss(true)}, false},
+    {"ShopTheKillEarned", GameState::Armory, {enemy(50, true), enemy(100, true)}, {}, false},
 };
 
 std::vector<float> heights(const std::vector<Enemy>& enemies) {
@@ -313,10 +318,11 @@ class Continues : public ::testing::TestWithParam<Resumption> {};
 TEST_P(Continues, ResumeWhereThePlayCanGoOn) {
     const Resumption& c = GetParam();
     World w = lostToAShot();
+    w.lostIn = c.lostIn;
     w.enemies = c.enemies;
     w.bosses = c.bosses;
-    ASSERT_TRUE(tryContinue(w, keys({Key::C})));
-    EXPECT_EQ(w.state, c.resumed);
+    updateGameOver(w, keys({Key::C}));
+    EXPECT_EQ(w.state, c.lostIn);
     std::vector<Enemy> rebuilt;
     Rng any;
     spawnFormation(w.wave, rebuilt, any);
@@ -330,9 +336,9 @@ INSTANTIATE_TEST_SUITE_P(Armory, Continues, ::testing::ValuesIn(kResumptions),
 TEST(Continue, NeedsAFreshPressOfCAnd500Credits) {
     World w = lostToAShot();
     const std::string before = dump(w);
-    EXPECT_FALSE(tryContinue(w, keys({}, {Key::C})));
+    updateGameOver(w, keys({}, {Key::C}));
     w.player.credits = 499;
-    EXPECT_FALSE(tryContinue(w, keys({Key::C})));
+    updateGameOver(w, keys({Key::C}));
     w.player.credits = 750;
     EXPECT_EQ(dump(w), before);
 }
@@ -344,9 +350,9 @@ TEST(Continue, CostsWhatTheGameOverScreenQuotes) {
     ASSERT_GT(price, 0);
     World w = lostToAShot();
     w.player.credits = price - 1;
-    EXPECT_FALSE(tryContinue(w, keys({Key::C})));
+    EXPECT_FALSE(buyContinue(w, keys({Key::C})));
     w.player.credits = price;
-    EXPECT_TRUE(tryContinue(w, keys({Key::C})));
+    EXPECT_TRUE(buyContinue(w, keys({Key::C})));
     EXPECT_EQ(w.player.credits, 0);
 }
 

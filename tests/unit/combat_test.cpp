@@ -158,9 +158,7 @@ TEST_F(ShipHitFixture, InvulnerableShipLetsShotsThrough) {
 
 // A whole frame of play: the losing hit is found first, and everything after it
 // in the frame would change the score or the state if it ran.
-struct LastLife : InTempDir {};
-
-TEST_F(LastLife, EndsTheGameAndNothingLaterInTheFrameCounts) {
+TEST(LastLife, EndsTheGameAndNothingLaterInTheFrameCounts) {
     World w = playWorld();
     w.score = 777;
     w.wave = 4;  // clearing this wave would start the boss fight
@@ -169,11 +167,13 @@ TEST_F(LastLife, EndsTheGameAndNothingLaterInTheFrameCounts) {
     w.bullets = {enemyShotAt(345, 790), shotAt(110, 305)};
     w.powerUps.push_back({340, 785, 22, 22, 160, PowerUpKind::ExtraBomb, true});
     updatePlaying(w, Input{}, 0.016f);
+    EXPECT_TRUE(w.outcome.shipLost);
+    applyOutcome(w);
 
     EXPECT_EQ(w.state, GameState::GameOver);
     EXPECT_EQ(w.player.lives, 0);
     EXPECT_EQ(w.score, 777);
-    EXPECT_EQ(timesSaved(777), 1);
+    EXPECT_EQ(w.outcome.finishedScore, 777);
     EXPECT_EQ(w.player.credits, 0);
     EXPECT_TRUE(w.enemies[0].alive);
     EXPECT_TRUE(w.bullets[1].active);
@@ -195,7 +195,9 @@ TEST(Kills, ComboClimbsToEightAndEachKillPaysWhatItsPopupShows) {
         ASSERT_FALSE(w.enemies[i].alive) << "kill " << i + 1;
         const int award = w.score - scoreBefore;
         EXPECT_EQ(award, 200 * comboBefore) << "kill " << i + 1;
-        EXPECT_EQ(w.texts.back().text, "+" + std::to_string(award)) << "kill " << i + 1;
+        std::string shown = "+";  // appended: g++ 12 warns wrongly on "+" + string
+        shown += std::to_string(award);
+        EXPECT_EQ(w.texts.back().text, shown) << "kill " << i + 1;
         EXPECT_EQ(w.player.credits, 50 * (i + 1));
         EXPECT_FLOAT_EQ(w.comboTimer, 3.5f);
     }

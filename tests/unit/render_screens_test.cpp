@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/states.h"
 #include "core/world.h"
 #include "render/screens.h"
 #include "render_test_support.h"
@@ -19,9 +20,10 @@ namespace {
 
 const Cmd kWhite = setColourCmd(255, 255, 255);
 
+// The screen of the World's state, as its row in the table of states names it.
 std::vector<Cmd> screenOf(const World& w) {
     DrawList list;
-    drawScreen(list, w);
+    stateRow(w.state).screen(list, w, 0, 0);
     return commandsOf(list);
 }
 
@@ -87,6 +89,27 @@ TEST(Screens, GameOverShowsTheSavedCreditsAndTheContinue) {
                            }));
 }
 
+// A failed save adds one line under the prompt, in the heading's colour and the screen's font;
+// a save that works leaves the screen exactly as it is without one.
+TEST(Screens, GameOverNotesOnlyAScoreThatWasNotSaved) {
+    const std::vector<Cmd> screen{
+        setColourCmd(255, 50, 50),
+        textCmd(300, 380, "GAME OVER"),
+        kWhite,
+        textCmd(220, 430, "SAVED CREDITS: 00500 CR"),
+        textCmd(210, 480, "[C] CONTINUE / REVIVE (500 CR)"),
+        textCmd(240, 530, "PRESS R TO RESTART MENU"),
+    };
+    std::vector<Cmd> noted = screen;
+    noted.push_back(setColourCmd(255, 50, 50));
+    noted.push_back(textCmd(240, 580, "SCORE NOT SAVED"));
+    for (const bool notSaved : {false, true}) {
+        DrawList list;
+        drawGameOver(list, 500, notSaved);
+        EXPECT_EQ(commandsOf(list), notSaved ? noted : screen) << (notSaved ? "not saved" : "saved");
+    }
+}
+
 TEST(Screens, CreditWidthPadsAndNeverCuts) {
     const struct {
         int credits;
@@ -107,9 +130,12 @@ TEST(Screens, CreditWidthPadsAndNeverCuts) {
     }
 }
 
-TEST(Screens, PlayStatesHaveNoScreen) {
-    EXPECT_TRUE(screenOf(inState(GameState::Playing)).empty());
-    EXPECT_TRUE(screenOf(inState(GameState::BossFight)).empty());
+TEST(Screens, PlayStatesShowTheFieldAndNoMenuText) {
+    for (GameState s : {GameState::Playing, GameState::BossFight}) {
+        const std::vector<Cmd> field = screenOf(inState(s));
+        EXPECT_FALSE(field.empty()) << static_cast<int>(s);
+        EXPECT_TRUE(textsOf(field).empty()) << static_cast<int>(s);
+    }
 }
 
 // The best five of whatever table it is given, largest first, each row in the
