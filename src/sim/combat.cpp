@@ -58,7 +58,7 @@ void killEnemy(World& w, Enemy& e) {
     const int award = kEnemyKillScore * w.combo;
     char text[16] = "+";
     const char* end = std::to_chars(text + 1, std::end(text), award).ptr;
-    pushPopup(w, Popup::Kill, {text, end}, e.x, e.y);
+    pushPopup(w, Popup::Kill, {text, static_cast<std::size_t>(end - text)}, e.x, e.y);
     w.score += award;
     w.combo = newCombo;
     w.comboTimer = kComboTime;
