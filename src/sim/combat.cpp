@@ -12,7 +12,8 @@ namespace {
 constexpr float kHomingReach = 500;  // enemies farther than this are ignored
 constexpr float kHomingSlide = 240;  // px/s sideways toward the target
 constexpr float kCullTop = -30;
-constexpr float kCullBottom = 930;
+constexpr float kCullBottom = kWindowHeight + 30;
+constexpr float kHostileDamage = 1.2f;
 constexpr float kRehitInterval = 1.0f / 60;  // a piercing shot's hit rate at 60 fps
 constexpr int kMaxRehitChances = 6;          // the ticks in a frame's longest step, 0.1 s
 
@@ -76,6 +77,19 @@ void shootEnemies(World& w, Bullet& b) {
 }
 
 }  // namespace
+
+Bullet hostileShot(float x, float y, float w, float h, float vx, float vy) {
+    return Bullet{.x = x,
+                  .y = y,
+                  .w = w,
+                  .h = h,
+                  .vx = vx,
+                  .vy = vy,
+                  .damage = kHostileDamage,
+                  .active = true,
+                  .hostile = true,
+                  .kind = static_cast<int>(WeaponClass::Spread)};
+}
 
 bool rectsOverlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.w && a.x + a.w > b.x && a.y < b.y + b.h && a.y + a.h > b.y;

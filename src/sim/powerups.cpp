@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/geometry.h"
 #include "sim/combat.h"
 
 namespace {
 
-constexpr float kFallenOut = 900;   // the window's bottom edge
+constexpr float kFallenOut = kWindowHeight;
 constexpr int kPickupPoints = 350;  // paid for every pickup, even one that changes nothing
 void chargeShield(Player& p) { p.hasShield = true; }
 void addBomb(Player& p) { p.bombs += 1; }

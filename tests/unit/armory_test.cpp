@@ -15,6 +15,7 @@
 #include "sim/armory.h"
 #include "sim/flow.h"
 #include "sim/formation.h"
+#include "sim/ship.h"
 
 namespace {
 
@@ -150,6 +151,19 @@ TEST(ShopVisits, EachOfferCostsWhatItsLineQuotes) {
         }
     }
     EXPECT_EQ(lineStarting(lines, "[6] "), "");
+}
+
+// The shop's thruster counts twice in the ship's speed, its level and its base:
+// 120 px/s faster in all, as the player steers.
+TEST(ShopVisits, AThrusterBoughtSteersTheShip120PxASecondFaster) {
+    World w = makeWorld();
+    w.state = GameState::Armory;
+    w.player.credits = 200;
+    updateArmory(w, keys({Key::Num2}));
+    ASSERT_EQ(w.state, GameState::Playing);
+    const float before = w.player.x;
+    moveShip(w, keys({Key::D}), 0.1f);
+    EXPECT_FLOAT_EQ(w.player.x - before, 66);
 }
 
 TEST(ShopVisits, FourClassSwitchesComeBackToTheStart) {
