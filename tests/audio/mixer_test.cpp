@@ -1,4 +1,4 @@
-// The synthesiser and mixer without a device: every cue's effect, the voice
+// The synthesiser and mixer without a device: every cue's sound, the voice
 // cap, the limiter, determinism, mute, the tunes and the hand-over.
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ constexpr Expected kLengths[] = {
 };
 static_assert(std::size(kLengths) == kCueKinds, "every cue is listed");
 
-TEST(Effects, EachCueSoundsForItsLengthThenStops) {
+TEST(CueSounds, EachCueSoundsForItsLengthThenStops) {
     for (const Expected& e : kLengths) {
         SCOPED_TRACE(static_cast<int>(e.cue));
         const std::vector<float> s = renderCue(e.cue);
@@ -93,7 +93,7 @@ TEST(Effects, EachCueSoundsForItsLengthThenStops) {
     }
 }
 
-TEST(Effects, WeaponClassesAndPickupKindsSoundDifferent) {
+TEST(CueSounds, WeaponClassesAndPickupKindsSoundDifferent) {
     const std::vector<std::vector<Cue>> groups = {
         {Cue::ShotSpread, Cue::ShotLaser, Cue::ShotHoming, Cue::ShotPiercing},
         {Cue::PickupPower, Cue::PickupShield, Cue::PickupBomb, Cue::PickupDrone},
@@ -108,7 +108,7 @@ TEST(Effects, WeaponClassesAndPickupKindsSoundDifferent) {
     }
 }
 
-TEST(Effects, CueSetMapsWeaponClassesAndPickupKindsInOrder) {
+TEST(CueSounds, CueSetMapsWeaponClassesAndPickupKindsInOrder) {
     EXPECT_EQ(shotCue(0), Cue::ShotSpread);
     EXPECT_EQ(shotCue(3), Cue::ShotPiercing);
     EXPECT_EQ(pickupCue(0), Cue::PickupPower);
@@ -116,11 +116,11 @@ TEST(Effects, CueSetMapsWeaponClassesAndPickupKindsInOrder) {
 }
 
 TEST(Mixer, EveryVoiceAtOnceStaysUnderFullScale) {
-    float loudest = 0;  // the sum of the loudest effects' peaks: far past full scale unlimited
+    float loudest = 0;  // the sum of the loudest sounds' peaks: far past full scale unlimited
     std::vector<float> levels;
     for (int k = 0; k < kCueKinds; ++k) {
         float level = 0;
-        for (const Layer& l : effectFor(static_cast<Cue>(k)).layers) level += l.level;
+        for (const Layer& l : soundFor(static_cast<Cue>(k)).layers) level += l.level;
         levels.push_back(level);
     }
     std::sort(levels.rbegin(), levels.rend());
@@ -142,7 +142,7 @@ TEST(Mixer, EveryVoiceAtOnceStaysUnderFullScale) {
     EXPECT_GT(peak(out), 0.5f);  // limited, not silenced
 }
 
-TEST(Mixer, WhenFullANewEffectReplacesTheOldest) {
+TEST(Mixer, WhenFullANewSoundReplacesTheOldest) {
     const Cue order[] = {Cue::BossDestroyed, Cue::Bomb,        Cue::GameOver,       Cue::PlayerHit, Cue::BossStage,
                          Cue::Continue,      Cue::WaveCleared, Cue::ShieldAbsorbed, Cue::Kill};
     static_assert(std::size(order) == kMaxVoices + 1);
@@ -231,7 +231,7 @@ TEST(Mixer, SteadyMixingAllocatesNothing) {
     EXPECT_GT(peak(buffer), 0.0f);
 }
 
-TEST(Tunes, EachTuneIsAudibleLoopsAndSitsUnderTheEffects) {
+TEST(Tunes, EachTuneIsAudibleLoopsAndSitsUnderTheCueSounds) {
     const float kill = peak(renderCue(Cue::Kill));
     for (Tune t : {Tune::Title, Tune::Play}) {
         SCOPED_TRACE(static_cast<int>(t));
