@@ -29,13 +29,13 @@ const CueSound kSounds[] = {
     /* Kill           */ {{{{Nz, 3200, 350, 0, 0.24f, 0.26f, 0.5f, 2}, {Sq, 240, 55, 0, 0.12f, 0.12f, 0.5f, 2}}}},
     /* PlayerHit      */ {{{{Nz, 2200, 150, 0, 0.40f, 0.30f, 0.5f, 2}, {Sq, 190, 40, 0, 0.32f, 0.18f, 0.5f, 1}}}},
     /* ShieldAbsorbed */ {{{{Tri, 950, 280, 0, 0.16f, 0.24f, 0.5f, 1}, {Sq, 1900, 700, 0, 0.10f, 0.05f, 0.25f, 2}}}},
-    /* PickupPower    */
+    /* PowerUpPower    */
     {{note(Sq, C5, 0, 0.045f, 0.06f, 0.10f), note(Sq, E5, 1, 0.045f, 0.06f, 0.10f),
       note(Sq, G5, 2, 0.045f, 0.06f, 0.10f), note(Sq, C6, 3, 0.045f, 0.10f, 0.10f)}},
-    /* PickupShield   */
+    /* PowerUpShield   */
     {{{{Tri, 600, 1400, 0, 0.20f, 0.22f, 0.5f, 1}, {Tri, 900, 2100, 0.06f, 0.14f, 0.10f, 0.5f, 1}}}},
-    /* PickupBomb     */ {{note(Sq, G4, 0, 0.07f, 0.07f, 0.12f, 0.25f), note(Sq, D5, 1, 0.07f, 0.12f, 0.12f, 0.25f)}},
-    /* PickupDrone    */
+    /* PowerUpBomb     */ {{note(Sq, G4, 0, 0.07f, 0.07f, 0.12f, 0.25f), note(Sq, D5, 1, 0.07f, 0.12f, 0.12f, 0.25f)}},
+    /* PowerUpDrone    */
     {{note(Tri, E5, 0, 0.05f, 0.06f, 0.22f), note(Tri, B5, 1, 0.05f, 0.06f, 0.22f),
       note(Tri, E6, 2, 0.05f, 0.10f, 0.22f)}},
     /* Bomb           */

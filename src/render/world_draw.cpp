@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr Colour kPickupColour{40, 255, 140, 255};
+constexpr Colour kPowerUpColour{40, 255, 140, 255};
 constexpr Colour kHostileShotColour{255, 60, 90, 255};
 constexpr Colour kShipShotColour{255, 240, 60, 255};  // the ship's and the drones' alike
 constexpr Colour kBossColour{220, 40, 250, 255};
@@ -88,8 +88,8 @@ void drawParticles(DrawList& out, const World& w, float shakeX, float shakeY) {
 }
 
 void drawWorld(DrawList& out, const World& w, float shakeX, float shakeY) {
-    // Spent bullets and pickups still listed are drawn; the sweep decides what is gone.
-    for (const PowerUp& p : w.powerUps) fillShaken(out, kPickupColour, {p.x, p.y, p.w, p.h}, shakeX, shakeY);
+    // Spent bullets and power-ups still listed are drawn; the sweep decides what is gone.
+    for (const PowerUp& p : w.powerUps) fillShaken(out, kPowerUpColour, {p.x, p.y, p.w, p.h}, shakeX, shakeY);
     for (const Bullet& b : w.bullets) {
         fillShaken(out, b.hostile ? kHostileShotColour : kShipShotColour, {b.x, b.y, b.w, b.h}, shakeX, shakeY);
     }

@@ -40,8 +40,8 @@ void steerHoming(Bullet& b, const std::vector<Enemy>& enemies) {
     if (best < kHomingReach) b.vx = targetX > b.x ? kHomingSlide : -kHomingSlide;
 }
 
-// One kill in five leaves a pickup of a random kind where the enemy was.
-void dropPickup(World& w, const Enemy& e) {
+// One kill in five leaves a power-up of a random kind where the enemy was.
+void dropPowerUp(World& w, const Enemy& e) {
     if (w.rng.next() % 5 != 0) return;
     const auto kind = static_cast<PowerUpKind>(w.rng.next() % kPowerUpKindCount);
     w.powerUps.push_back(
@@ -54,7 +54,7 @@ void killEnemy(World& w, Enemy& e) {
     e.alive = false;
     w.player.credits += kEnemyKillCredits;
     const int newCombo = std::min(w.combo + 1, kComboCap);
-    dropPickup(w, e);
+    dropPowerUp(w, e);
     const int award = kEnemyKillScore * w.combo;
     pushPopup(w, Popup::Kill, "+" + std::to_string(award), e.x, e.y);
     w.score += award;

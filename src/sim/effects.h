@@ -25,5 +25,5 @@ void pushPopup(World& w, Popup popup, std::string text, float x, float y);
 // Moves and ages every spark and popup.
 void updateEffects(World& w, float dt);
 
-// Removes inactive bullets and pickups and expired sparks and popups, keeping order.
+// Removes inactive bullets and power-ups and expired sparks and popups, keeping order.
 void sweepDead(World& w);

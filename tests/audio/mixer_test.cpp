@@ -74,11 +74,11 @@ struct Expected {
 
 // Shots repeat several times a second and must stay short; big events ring on.
 constexpr Expected kLengths[] = {
-    {Cue::ShotSpread, 0.05f},   {Cue::ShotLaser, 0.06f},    {Cue::ShotHoming, 0.08f},    {Cue::ShotPiercing, 0.09f},
-    {Cue::EnemyHit, 0.04f},     {Cue::Kill, 0.24f},         {Cue::PlayerHit, 0.40f},     {Cue::ShieldAbsorbed, 0.16f},
-    {Cue::PickupPower, 0.235f}, {Cue::PickupShield, 0.20f}, {Cue::PickupBomb, 0.19f},    {Cue::PickupDrone, 0.20f},
-    {Cue::Bomb, 0.75f},         {Cue::BossStage, 0.42f},    {Cue::BossDestroyed, 1.20f}, {Cue::WaveCleared, 0.32f},
-    {Cue::Purchase, 0.21f},     {Cue::Continue, 0.32f},     {Cue::GameOver, 0.85f},      {Cue::MenuConfirm, 0.12f},
+    {Cue::ShotSpread, 0.05f},    {Cue::ShotLaser, 0.06f},     {Cue::ShotHoming, 0.08f},    {Cue::ShotPiercing, 0.09f},
+    {Cue::EnemyHit, 0.04f},      {Cue::Kill, 0.24f},          {Cue::PlayerHit, 0.40f},     {Cue::ShieldAbsorbed, 0.16f},
+    {Cue::PowerUpPower, 0.235f}, {Cue::PowerUpShield, 0.20f}, {Cue::PowerUpBomb, 0.19f},   {Cue::PowerUpDrone, 0.20f},
+    {Cue::Bomb, 0.75f},          {Cue::BossStage, 0.42f},     {Cue::BossDestroyed, 1.20f}, {Cue::WaveCleared, 0.32f},
+    {Cue::Purchase, 0.21f},      {Cue::Continue, 0.32f},      {Cue::GameOver, 0.85f},      {Cue::MenuConfirm, 0.12f},
 };
 static_assert(std::size(kLengths) == kCueKinds, "every cue is listed");
 
@@ -93,10 +93,10 @@ TEST(CueSounds, EachCueSoundsForItsLengthThenStops) {
     }
 }
 
-TEST(CueSounds, WeaponClassesAndPickupKindsSoundDifferent) {
+TEST(CueSounds, WeaponClassesAndPowerUpKindsSoundDifferent) {
     const std::vector<std::vector<Cue>> groups = {
         {Cue::ShotSpread, Cue::ShotLaser, Cue::ShotHoming, Cue::ShotPiercing},
-        {Cue::PickupPower, Cue::PickupShield, Cue::PickupBomb, Cue::PickupDrone},
+        {Cue::PowerUpPower, Cue::PowerUpShield, Cue::PowerUpBomb, Cue::PowerUpDrone},
     };
     for (const auto& group : groups) {
         for (std::size_t i = 0; i < group.size(); ++i) {
@@ -108,11 +108,11 @@ TEST(CueSounds, WeaponClassesAndPickupKindsSoundDifferent) {
     }
 }
 
-TEST(CueSounds, CueSetMapsWeaponClassesAndPickupKindsInOrder) {
+TEST(CueSounds, CueSetMapsWeaponClassesAndPowerUpKindsInOrder) {
     EXPECT_EQ(shotCue(0), Cue::ShotSpread);
     EXPECT_EQ(shotCue(3), Cue::ShotPiercing);
-    EXPECT_EQ(pickupCue(0), Cue::PickupPower);
-    EXPECT_EQ(pickupCue(3), Cue::PickupDrone);
+    EXPECT_EQ(powerUpCue(0), Cue::PowerUpPower);
+    EXPECT_EQ(powerUpCue(3), Cue::PowerUpDrone);
 }
 
 TEST(Mixer, EveryVoiceAtOnceStaysUnderFullScale) {

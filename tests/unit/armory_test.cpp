@@ -229,7 +229,8 @@ std::string dump(const World& w) {
         line(o, "enemy", e.x, e.y, e.w, e.h, e.hp, e.type, e.alive, e.swayTime, e.vx, e.vy, e.swayPhase);
     for (const Boss& b : w.bosses)
         line(o, "boss", b.x, b.y, b.w, b.h, b.hp, b.maxHp, b.stage, b.alive, b.fireTimer, b.age);
-    for (const PowerUp& u : w.powerUps) line(o, "pickup", u.x, u.y, u.w, u.h, u.vy, static_cast<int>(u.kind), u.active);
+    for (const PowerUp& u : w.powerUps)
+        line(o, "power-up", u.x, u.y, u.w, u.h, u.vy, static_cast<int>(u.kind), u.active);
     for (const Particle& s : w.particles)
         line(o, "spark", s.x, s.y, s.vx, s.vy, s.life, s.maxLife, s.size, s.colour.r, s.colour.g, s.colour.b);
     for (const FloatingText& t : w.texts)

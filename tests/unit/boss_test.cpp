@@ -268,7 +268,7 @@ TEST(BossHits, ShipHitShakesLongerAndKeepsTheCombo) {
 }
 
 // Whole boss-fight frames: the ship on its last life, a shot that would kill the
-// boss and a pickup over the ship, in either order in the bullet list.
+// boss and a power-up over the ship, in either order in the bullet list.
 struct LastLifeInFight : ::testing::Test {
     World w = playWorld(GameState::BossFight);
     void SetUp() override {
@@ -320,7 +320,7 @@ TEST_F(LastLifeInFight, KillFoundFirstKeepsItsRewardsAndTheContinueOpensTheShop)
     EXPECT_TRUE(std::all_of(w.enemies.begin(), w.enemies.end(), [](const Enemy& e) { return e.alive && e.y < 300; }));
 }
 
-TEST(BossFightFrame, EndsWithPickupsEffectsAndTheSweep) {
+TEST(BossFightFrame, EndsWithPowerUpsEffectsAndTheSweep) {
     World w = playWorld(GameState::BossFight);
     w.bosses.push_back(bossWith(1800));
     Bullet spent = shotAt(100, 500);

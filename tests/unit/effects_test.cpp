@@ -10,7 +10,7 @@
 namespace {
 
 Bullet bulletTagged(float tag, bool active) { return Bullet{tag, 0, 4, 12, 0, -950, 1.5f, active, false, 0}; }
-PowerUp pickupTagged(float tag, bool active) { return PowerUp{tag, 0, 20, 20, 100, PowerUpKind::PowerBoost, active}; }
+PowerUp powerUpTagged(float tag, bool active) { return PowerUp{tag, 0, 20, 20, 100, PowerUpKind::PowerBoost, active}; }
 Particle sparkTagged(float tag, float life) { return Particle{tag, 0, 0, 0, life, 0.5f, 2.5f, {1, 2, 3}}; }
 FloatingText popupTagged(float tag, float life) { return FloatingText{"+200", tag, 0, -40, life, {1, 2, 3}}; }
 
@@ -25,7 +25,7 @@ TEST(SweepDead, RemovesTheDeadAndKeepsTheSurvivorsInOrder) {
     World w;
     w.bullets = {bulletTagged(0, true), bulletTagged(1, false), bulletTagged(2, true), bulletTagged(3, false),
                  bulletTagged(4, true)};
-    w.powerUps = {pickupTagged(0, false), pickupTagged(1, true), pickupTagged(2, true)};
+    w.powerUps = {powerUpTagged(0, false), powerUpTagged(1, true), powerUpTagged(2, true)};
     w.particles = {sparkTagged(0, 0.1f), sparkTagged(1, 0), sparkTagged(2, -0.01f), sparkTagged(3, 0.0001f)};
     w.texts = {popupTagged(0, -1), popupTagged(1, 0.5f), popupTagged(2, 0), popupTagged(3, 0.2f)};
     w.enemies = {Enemy{0, 0, 36, 26, 0, 1, false, 0, 40, 20, 0}};

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr Colour kPickup{40, 255, 140, 255};
+constexpr Colour kPowerUp{40, 255, 140, 255};
 constexpr Colour kHostileShot{255, 60, 90, 255};
 constexpr Colour kShipShot{255, 240, 60, 255};
 constexpr Colour kBoss{220, 40, 250, 255};
@@ -58,7 +58,7 @@ TEST_F(WorldDraw, StepsRunInOrderEachShakenExceptTheBossBar) {
     const std::vector<Cmd> got = world(5, -6);
 
     std::vector<Cmd> want = {
-        paintedFill(kPickup, {15, 14, 16, 16}),  paintedFill(kHostileShot, {35, 34, 4, 12}),
+        paintedFill(kPowerUp, {15, 14, 16, 16}), paintedFill(kHostileShot, {35, 34, 4, 12}),
         paintedFill(kShipShot, {55, 54, 4, 14}), paintedFill({255, 100, 50, 255}, {95, 94, 40, 30}),
         paintedFill(kBoss, {205, 54, 300, 120}), paintedFill(kBarBack, {50, 30, 600, 16}),
         paintedFill(kBoss, {50, 30, 300, 16}),   paintedFill(kDrone, {326 + 24 - 32 - 4 + 5, 780 + 12 - 6, 8, 8}),
