@@ -38,9 +38,9 @@ void fillShaken(DrawList& out, Colour c, Rect r, float shakeX, float shakeY) {
     fillInField(out, c, {r.x + shakeX, r.y + shakeY, r.w, r.h});
 }
 
-// The share of life left as alpha, truncated. Kept in 0..255 so a spark aged past
+// The share of life left as alpha, truncated. Kept in 0..255 so a particle aged past
 // its end before a sweep cannot wrap round to bright.
-std::uint8_t sparkAlpha(const Particle& p) {
+std::uint8_t particleAlpha(const Particle& p) {
     const float a = std::clamp(p.life / p.maxLife * 255.0f, 0.0f, 255.0f);
     return static_cast<std::uint8_t>(a);
 }
@@ -82,7 +82,7 @@ void drawPopups(DrawList& out, const std::vector<FloatingText>& texts, float sha
 
 void drawParticles(DrawList& out, const World& w, float shakeX, float shakeY) {
     for (const Particle& p : w.particles) {
-        fillShaken(out, {p.colour.r, p.colour.g, p.colour.b, sparkAlpha(p)}, {p.x, p.y, p.size, p.size}, shakeX,
+        fillShaken(out, {p.colour.r, p.colour.g, p.colour.b, particleAlpha(p)}, {p.x, p.y, p.size, p.size}, shakeX,
                    shakeY);
     }
 }

@@ -71,7 +71,7 @@ void shootBosses(World& w, Bullet& b) {
     shootThrough(w.bosses, b, [&](Boss& boss) {
         boss.hp -= b.damage;
         w.score += w.combo * kBossHitScore;
-        spawnSparks(w, Burst::BossHit, b.x, b.y);
+        spawnParticles(w, Burst::BossHit, b.x, b.y);
         if (boss.hp <= 0) {
             killBoss(w, boss);
             return false;  // the list is gone

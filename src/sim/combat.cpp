@@ -48,7 +48,7 @@ void dropPowerUp(World& w, const Enemy& e) {
         {.x = e.x + 0.5f * e.w - 10, .y = e.y, .w = 22, .h = 22, .vy = 160, .kind = kind, .active = true});
 }
 
-// Pays out a kill in its fixed order, so the draws come drop roll, kind roll, sparks.
+// Pays out a kill in its fixed order, so the draws come drop roll, kind roll, particles.
 // The popup shows what the kill adds: the combo before this kill sets the award.
 void killEnemy(World& w, Enemy& e) {
     e.alive = false;
@@ -60,7 +60,7 @@ void killEnemy(World& w, Enemy& e) {
     w.score += award;
     w.combo = newCombo;
     w.comboTimer = kComboTime;
-    spawnSparks(w, Burst::Kill, e.x + 0.5f * e.w, e.y + 0.5f * e.h);
+    spawnParticles(w, Burst::Kill, e.x + 0.5f * e.w, e.y + 0.5f * e.h);
     w.cues.record(Cue::Kill);
 }
 

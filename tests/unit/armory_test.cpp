@@ -232,7 +232,7 @@ std::string dump(const World& w) {
     for (const PowerUp& u : w.powerUps)
         line(o, "power-up", u.x, u.y, u.w, u.h, u.vy, static_cast<int>(u.kind), u.active);
     for (const Particle& s : w.particles)
-        line(o, "spark", s.x, s.y, s.vx, s.vy, s.life, s.maxLife, s.size, s.colour.r, s.colour.g, s.colour.b);
+        line(o, "particle", s.x, s.y, s.vx, s.vy, s.life, s.maxLife, s.size, s.colour.r, s.colour.g, s.colour.b);
     for (const FloatingText& t : w.texts)
         line(o, ("popup " + t.text).c_str(), t.x, t.y, t.vy, t.life, t.colour.r, t.colour.g, t.colour.b);
     return o.str();

@@ -165,7 +165,7 @@ TEST(BossFightBullets, HomingFliesStraightAndSpentShotsStay) {
     EXPECT_FLOAT_EQ(w.bullets[1].y, 600);
 }
 
-TEST(BossHits, HitPaysComboTimesTwentyAndThreeSparksFromTheShot) {
+TEST(BossHits, HitPaysComboTimesTwentyAndThreeParticlesFromTheShot) {
     World w = playWorld(GameState::BossFight);
     w.combo = 3;
     w.comboTimer = 1;
@@ -202,7 +202,7 @@ TEST(BossHits, KillPaysOnceOpensTheShopAndBuildsTheNextFormation) {
     w.bullets.push_back(shotAt(330, 120, WeaponClass::Spread, 5));
     w.rng = Rng::seeded(7);
     Rng hand = w.rng;
-    for (int i = 0; i < 6; ++i) hand.next();  // the hit's three sparks come first
+    for (int i = 0; i < 6; ++i) hand.next();  // the hit's three particles come first
     std::vector<Enemy> expected;
     spawnFormation(6, expected, hand);
     resolveBossHits(w);
