@@ -232,6 +232,15 @@ void syncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
+// The start of a temporary's name: the file's own between two dots. (Appended piece by
+// piece: g++ 12 warns wrongly on "." + string in a Release build.)
+std::string temporaryPrefix(const fs::path& file) {
+    std::string prefix = ".";
+    prefix += file.filename().string();
+    prefix += '.';
+    return prefix;
+}
+
 // A temporary's name: the file's own with a dot before it and mkstemp's six characters after.
 bool isTemporaryName(std::string_view name, std::string_view prefix) {
     if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) return false;
@@ -244,7 +253,7 @@ bool isTemporaryName(std::string_view name, std::string_view prefix) {
 void removeStaleTemporaries(const fs::path& file) {
     DIR* dir = ::opendir(folderOf(file).c_str());
     if (dir == nullptr) return;
-    const std::string prefix = "." + file.filename().string() + ".";
+    const std::string prefix = temporaryPrefix(file);
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     while (const dirent* entry = ::readdir(dir)) {
@@ -270,7 +279,7 @@ bool refusedByFolder(int error) { return error == EACCES || error == EPERM; }
 // the table's owner and its read and write bits (never set-id bits), and synced first.
 Replaced replaceFile(const fs::path& file, const std::string& text, const Locked& locked, const Owner& owner,
                      int& error) {
-    std::string temporary = (folderOf(file) / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::string temporary = (folderOf(file) / (temporaryPrefix(file) + "XXXXXX")).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         error = errno;
