@@ -1,5 +1,7 @@
 #include "app/loop.h"
 
+#include "app/states.h"
+
 namespace {
 
 // Held, or tapped since the last pass: a chord tapped between two passes counts too.
@@ -42,7 +44,7 @@ void updatePause(LoopState& loop, const World& w, const Input& in, const WindowE
 
 }  // namespace
 
-bool pausable(GameState s) { return s == GameState::Playing || s == GameState::BossFight; }
+bool pausable(GameState s) { return stateRow(s).pausable; }
 
 LoopPass stepLoop(LoopState& loop, World& w, FrameClock& clock, std::uint64_t ticks, Input& in, Shake& shake) {
     const WindowEvents ev = loop.events;
