@@ -40,7 +40,7 @@ void append(std::vector<Cmd>& to, const DrawList& list) {
     to.insert(to.end(), cmds.begin(), cmds.end());
 }
 
-// The steps one by one: backdrop, sparks, the state's screen, panel.
+// The steps one by one: backdrop, particles, the state's screen, panel.
 std::vector<Cmd> stepByStep(const World& w, float sx, float sy) {
     std::vector<Cmd> out;
     DrawList step;
@@ -67,7 +67,7 @@ std::vector<std::string> textsOf(const std::vector<Cmd>& cmds) {
 }
 
 // Every state's frame is the four steps around its own screen: each menu its
-// heading, the two play states the field with its popups and no menu.
+// heading, the two play states the field with its floating texts and no menu.
 TEST(RenderFrame, FourStepsAroundEachStatesScreen) {
     const struct {
         GameState state;
