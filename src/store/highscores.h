@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,8 +44,14 @@ std::vector<int> loadHighScores(const std::filesystem::path& file);
 // The same reading of a stream.
 std::vector<int> readHighScores(std::istream& in);
 
-// Merges one score into the file, keeping the best five. Never fails. Writes nothing when the
+// What a save did: written, or why not.
+struct SaveResult {
+    bool saved = false;
+    std::string reason;  // why nothing was written, in a few words for the log
+};
+
+// Merges one score into the file, keeping the best five. Never throws. Writes nothing when the
 // file exists but could not be read, may not be written by this user, or another game's save
 // holds the table past a short wait.
-void saveHighScore(int score);
-void saveHighScore(int score, const std::filesystem::path& file);
+SaveResult saveHighScore(int score);
+SaveResult saveHighScore(int score, const std::filesystem::path& file);

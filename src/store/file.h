@@ -1,0 +1,58 @@
+// What the table's rules (highscores.cpp) need from the system, and nothing more: one half
+// per system implements these (file_posix.cpp; a Win32 half beside it), the way SQLite keeps
+// a unix and a win32 file layer under one face. Nothing here knows the table's format, and
+// nothing outside src/store includes this.
+//
+// Each half keeps the same promises:
+// - Only a regular file is read, and opening it never waits (a FIFO, a device, a socket or a
+//   folder at the name is Unreadable, at once).
+// - Only a missing file is an empty table; a file that is there but cannot be read is never
+//   written over.
+// - A save replaces the file in one step (a crash or a full disk leaves the old table or the
+//   new one, whole) and leaves no temporary behind when it fails; where the folder refuses the
+//   replace, a file the saver may write is rewritten in place, the very file that was read.
+// - Two saves at once do not lose each other's scores: the read, the merge and the write run
+//   under a lock, waited for a short while at most.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "store/highscores.h"
+
+namespace store {
+
+// What tells one version of a file from another without reading it.
+struct Stamp {
+    std::uint64_t device = 0;
+    std::uint64_t identity = 0;  // inode, or the file index of a volume
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;  // since 1970, on the clock of std::chrono::system_clock
+    bool operator==(const Stamp&) const = default;
+};
+
+enum class Found : std::uint8_t { Missing, Table, Unreadable };
+
+struct Read {
+    Found found = Found::Unreadable;
+    Stamp stamp;  // when found is Table
+};
+
+// Feeds the bytes of `file` to `reader`, no further than the size it had when it was stamped
+// and no further than the reader wants.
+Read readFile(const std::filesystem::path& file, HighScoreReader& reader);
+
+// The stamp `file` has now; false when there is no regular file to stamp.
+bool stampFile(const std::filesystem::path& file, Stamp& stamp);
+
+// The new text of the table, made from the table the save found (none for a missing file).
+using Merge = std::function<std::string(const std::vector<int>& found)>;
+
+// Under the lock: reads `file`, calls `merge` once when the table may be written, and puts
+// its text in place. The reason says in a few words why nothing was written.
+SaveResult saveFile(const std::filesystem::path& file, const Merge& merge);
+
+}  // namespace store
