@@ -128,7 +128,6 @@ struct Stage {
     void restore() {
         world = scene->world;
         clock.lastTicks = kFrameStart;
-        std::srand(1);
     }
     void play() { runFrame(world, clock, kFrameStart + kFrameMs, scene->input, shake); }
     void draw() { renderFrame(list, world, shake.x, shake.y); }

@@ -1,7 +1,6 @@
 #include "scenes.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "sim/boss.h"
@@ -10,7 +9,7 @@
 
 namespace {
 
-// The layout's own generator, so building a scene leaves rand() alone.
+// The layout's own generator, so building a scene leaves the game's draws alone.
 struct Layout {
     std::uint32_t s = 12345;
     float in(float lo, float hi) {
@@ -103,7 +102,7 @@ Scene lateGame(const char* name, int wave) {
     startNewGame(s.world);
     veteran(s.world);
     s.world.wave = wave;
-    spawnFormation(9, s.world.enemies);
+    spawnFormation(9, s.world.enemies, s.world.rng);
     return s;
 }
 

@@ -1,7 +1,6 @@
 #include "app/frame.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/states.h"
 #include "sim/effects.h"
@@ -25,10 +24,10 @@ float applyHitStop(World& w, float dt) {
 }
 
 // A fresh offset every shaking frame, horizontal first: whole numbers -6..5.
-Shake drawShake(const World& w) {
+Shake drawShake(World& w) {
     if (!(w.shakeTimer > 0)) return {};
-    const float x = static_cast<float>(std::rand() % 12 - 6);
-    const float y = static_cast<float>(std::rand() % 12 - 6);
+    const float x = static_cast<float>(w.rng.next() % 12 - 6);
+    const float y = static_cast<float>(w.rng.next() % 12 - 6);
     return {x, y};
 }
 

@@ -1,6 +1,6 @@
 // The loop around the frame: pause, a window nobody can see, and the fullscreen
 // keys. None of it is a GameState: a paused or hidden pass runs no frame, so the
-// World, its timers and the rand() sequence stand still, and the clock is kept
+// World, its timers and its random draws stand still, and the clock is kept
 // fresh so the first frame after measures its time from the resume.
 #pragma once
 

@@ -1,5 +1,4 @@
 // Entry point: bring up the media layer, then run frames until the player quits.
-#include <cstdlib>
 #include <ctime>
 
 #include "app/loop.h"
@@ -13,7 +12,6 @@
 #include "sim/flow.h"
 
 int main() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
     Platform platform;
     if (!platform.open("Quorix Release - SDL3", static_cast<int>(kWindowWidth), static_cast<int>(kWindowHeight))) {
         return 1;
@@ -22,7 +20,7 @@ int main() {
     audio.open();  // silent without a device; never a reason to stop
     platform.fitToScreen();
     platform.openGamepads();
-    World world = makeWorld();
+    World world = makeWorld(static_cast<unsigned>(std::time(nullptr)));
     LoopState loop;
     FrameClock clock{platform.ticks()};
     Input input;

@@ -9,6 +9,7 @@
 
 #include "core/colour.h"
 #include "core/cues.h"
+#include "core/rng.h"
 
 enum class GameState { Title, Playing, Armory, BossFight, GameOver, HighScores };
 
@@ -16,7 +17,7 @@ enum class GameState { Title, Playing, Armory, BossFight, GameOver, HighScores }
 enum class WeaponClass : int { Spread = 0, Laser = 1, Homing = 2, Piercing = 3 };
 inline constexpr int kWeaponClassCount = static_cast<int>(WeaponClass::Piercing) + 1;  // tables indexed by class
 
-// Numeric values matter: a dropped pickup's kind is rand() % 4.
+// Numeric values matter: a dropped pickup's kind is a draw % 4.
 enum class PowerUpKind : int { PowerBoost = 0, ShieldCharge = 1, ExtraBomb = 2, ExtraDrone = 3 };
 inline constexpr int kPowerUpKindCount = static_cast<int>(PowerUpKind::ExtraDrone) + 1;
 
@@ -135,4 +136,5 @@ struct World {
     std::vector<Particle> particles;
     std::vector<FloatingText> texts;
     CueSet cues;  // what the sound should play for this frame; cleared as the frame starts
+    Rng rng;      // every random draw of play and of the shake, in the order the rules make them
 };

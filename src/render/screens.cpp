@@ -1,7 +1,10 @@
 #include "render/screens.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <span>
 
@@ -11,6 +14,7 @@
 namespace {
 
 constexpr Colour kWhite{255, 255, 255, 255};
+constexpr std::size_t kScoreRows = 5;
 
 struct Line {
     float x, y;
@@ -124,9 +128,12 @@ void drawScreen(DrawList& out, const World& w) {
 
 void drawHighScores(DrawList& out, const std::vector<int>& scores) {
     drawHeading(out, {255, 220, 50, 255}, {290, 250, "HIGH SCORES"});
-    // No cap: a sixth entry lands on the return line, as long tables always have.
-    for (std::size_t i = 0; i < scores.size(); ++i) {
-        drawFormatted(out, 300, 320.0f + 40.0f * static_cast<float>(i), "%06d", scores[i]);
+    // The five a save keeps: rows 320 to 480, clear of the return line at 560,
+    // however long a hand-edited file is.
+    std::array<int, kScoreRows> best{};
+    const auto end = std::partial_sort_copy(scores.begin(), scores.end(), best.begin(), best.end(), std::greater<>());
+    for (auto it = best.begin(); it != end; ++it) {
+        drawFormatted(out, 300, 320.0f + 40.0f * static_cast<float>(it - best.begin()), "%06d", *it);
     }
     out.setColour(kWhite);
     out.text(250, 560, "PRESS R TO RETURN");

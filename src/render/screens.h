@@ -10,7 +10,7 @@
 // states. The high-score screen reads the file afresh each time it is drawn.
 void drawScreen(DrawList& out, const World& w);
 
-// The high-score screen for a table already read: every entry, one line each.
+// The high-score screen for a table already read: its best five, one line each.
 void drawHighScores(DrawList& out, const std::vector<int>& scores);
 
 // The panel right of the divider, drawn last in every state; it never shakes.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "render/field_clip.h"
 #include "render/ship_parts.h"
 
 namespace {
@@ -32,8 +33,9 @@ void fill(DrawList& out, Colour c, Rect r) {
     out.fillRect(r.x, r.y, r.w, r.h);
 }
 
+// Everything that moves with the field is cut at its edge.
 void fillShaken(DrawList& out, Colour c, Rect r, float shakeX, float shakeY) {
-    fill(out, c, {r.x + shakeX, r.y + shakeY, r.w, r.h});
+    fillInField(out, c, {r.x + shakeX, r.y + shakeY, r.w, r.h});
 }
 
 // The share of life left as alpha, truncated. Kept in 0..255 so a spark aged past
@@ -67,11 +69,12 @@ void drawDrones(DrawList& out, const Player& p, float shakeX, float shakeY) {
     }
 }
 
-// Popups keep full strength until they are swept.
+// Popups keep full strength until they are swept; one near the right wall is
+// drawn whole, ending at the divider.
 void drawPopups(DrawList& out, const std::vector<FloatingText>& texts, float shakeX, float shakeY) {
     for (const FloatingText& t : texts) {
         out.setColour(t.colour);
-        out.text(t.x + shakeX, t.y + shakeY, t.text);
+        out.text(textXInField(t.x + shakeX, t.text.size()), t.y + shakeY, t.text);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -43,8 +42,8 @@ void steerHoming(Bullet& b, const std::vector<Enemy>& enemies) {
 
 // One kill in five leaves a pickup of a random kind where the enemy was.
 void dropPickup(World& w, const Enemy& e) {
-    if (std::rand() % 5 != 0) return;
-    const auto kind = static_cast<PowerUpKind>(std::rand() % kPowerUpKindCount);
+    if (w.rng.next() % 5 != 0) return;
+    const auto kind = static_cast<PowerUpKind>(w.rng.next() % kPowerUpKindCount);
     w.powerUps.push_back(
         {.x = e.x + 0.5f * e.w - 10, .y = e.y, .w = 22, .h = 22, .vy = 160, .kind = kind, .active = true});
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <iterator>
 #include <utility>
 
@@ -38,9 +37,9 @@ constexpr PopupRow kPopups[] = {
 static_assert(std::size(kPopups) == kPopupCount, "one row per Popup");
 
 // One spark's velocity from its two draws, r1 drawn first.
-std::pair<float, float> sparkVelocity(Burst burst) {
-    const int r1 = std::rand();
-    const int r2 = std::rand();
+std::pair<float, float> sparkVelocity(Burst burst, Rng& rng) {
+    const int r1 = rng.next();
+    const int r2 = rng.next();
     if (burst == Burst::Kill) {
         const float angle = static_cast<float>(r1 % 360) * kDegToRad;
         const float speed = static_cast<float>(r2 % 150 + 70);
@@ -67,7 +66,7 @@ void tickTimers(World& w, float dt) {
 void spawnSparks(World& w, Burst burst, float x, float y) {
     const BurstRow& row = kBursts[static_cast<int>(burst)];
     for (int i = 0; i < row.count; ++i) {
-        const auto [vx, vy] = sparkVelocity(burst);
+        const auto [vx, vy] = sparkVelocity(burst, w.rng);
         w.particles.push_back({.x = x,
                                .y = y,
                                .vx = vx,

@@ -12,7 +12,7 @@ void tickTimers(World& w, float dt);
 enum class Burst { Kill, BossHit };
 inline constexpr int kBurstCount = static_cast<int>(Burst::BossHit) + 1;
 
-// Appends one burst at (x, y), drawing each spark's two rand() values before the next's.
+// Appends one burst at (x, y), drawing each spark's two draws before the next's.
 void spawnSparks(World& w, Burst burst, float x, float y);
 
 // The game's three popups; their rise, life and colour are in effects.cpp.

@@ -20,8 +20,9 @@ bool formationLanded(const World& w) {
 
 }  // namespace
 
-World makeWorld() {
+World makeWorld(unsigned seed) {
     World w;
+    w.rng = Rng::seeded(seed);
     createStarfield(w);
     return w;
 }
@@ -37,7 +38,7 @@ void startNewGame(World& w) {
     w.powerUps.clear();
     w.particles.clear();
     w.texts.clear();
-    spawnFormation(1, w.enemies);
+    spawnFormation(1, w.enemies, w.rng);
     w.cues.record(Cue::MenuConfirm);
 }
 
@@ -67,7 +68,7 @@ void enterBossFight(World& w) {
 void openArmory(World& w) {
     w.wave += 1;
     w.state = GameState::Armory;
-    spawnFormation(w.wave, w.enemies);
+    spawnFormation(w.wave, w.enemies, w.rng);
 }
 
 void closeArmory(World& w) { w.state = GameState::Playing; }
@@ -76,6 +77,6 @@ void closeArmory(World& w) { w.state = GameState::Playing; }
 // frame; a living boss is fought on, or it would hang on screen, frozen and out of
 // reach of every shot.
 void resumeLostGame(World& w) {
-    if (formationLanded(w)) spawnFormation(w.wave, w.enemies);
+    if (formationLanded(w)) spawnFormation(w.wave, w.enemies, w.rng);
     w.state = livingBoss(w) ? GameState::BossFight : GameState::Playing;
 }

@@ -20,8 +20,9 @@
 
 #include "core/world.h"
 
-// The World as the program starts it: start-up values and the 180-star backdrop.
-World makeWorld();
+// The World as the program starts it: start-up values, the generator seeded and
+// the 180-star backdrop drawn from it.
+World makeWorld(unsigned seed = 1);
 
 // The reset when the title screen starts a game: fresh player, score 0, wave 1,
 // lists emptied, formation of wave 1. Frame-level timers, combo and stars carry over.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "core/geometry.h"
 #include "sim/flow.h"
@@ -29,13 +28,13 @@ constexpr float kSwayRate = 2.5f;
 // and 0.08 shots per second per enemy at any rate. The draw's remainder by 750000 is
 // compared with 60000 * dt, rounded to a whole count of remainders: a dt of whole
 // milliseconds (or 1/60 s) then gets exactly its share instead of one remainder too
-// many from float noise. With RAND_MAX = 2^31 - 1 the remainders below 233648 come
+// many from float noise. With draws of 0..2^31 - 1 the remainders below 233648 come
 // up 2864 times in 2^31 and the rest 2863 times; every threshold of play (at most
 // 6000, at the 0.1 s frame cap) lies in the first group, so each shot is about
 // 0.024 % likelier than exact, which nobody can see.
 constexpr int kFireModulus = 750000;
 constexpr double kFireShare = 60000;  // remainders per second of play
-static_assert(RAND_MAX / 1000 >= kFireModulus, "draws must be far wider than the fire modulus");
+static_assert(Rng::kMax / 1000 >= kFireModulus, "draws must be far wider than the fire modulus");
 
 // Moves one enemy by its drift plus sway and sinks it, then puts it back on a wall
 // it crossed, reversing its drift; the right wall sees x as the left one left it.
@@ -70,7 +69,7 @@ Bullet enemyShot(const Enemy& e) {
 
 }  // namespace
 
-void spawnFormation(int wave, std::vector<Enemy>& enemies) {
+void spawnFormation(int wave, std::vector<Enemy>& enemies, Rng& rng) {
     enemies.clear();
     const int rows = std::min(wave / 2 + 1, 5);
     const int columns = wave % 5 + 3;
@@ -88,8 +87,8 @@ void spawnFormation(int wave, std::vector<Enemy>& enemies) {
             e.alive = true;
             e.swayTime = 0;
             e.vx = col % 2 == 0 ? 40.0f : -40.0f;
-            e.vy = static_cast<float>(15 + std::rand() % 15);
-            e.swayPhase = static_cast<float>(std::rand() % 10);
+            e.vy = static_cast<float>(15 + rng.next() % 15);
+            e.swayPhase = static_cast<float>(rng.next() % 10);
             enemies.push_back(e);
         }
     }
@@ -114,7 +113,7 @@ void enemyFire(World& w, float dt) {
     const long threshold = std::lround(kFireShare * static_cast<double>(dt));
     for (const Enemy& e : w.enemies) {
         if (!e.alive) continue;
-        if (std::rand() % kFireModulus < threshold) w.bullets.push_back(enemyShot(e));
+        if (w.rng.next() % kFireModulus < threshold) w.bullets.push_back(enemyShot(e));
     }
 }
 
@@ -128,6 +127,6 @@ void checkWaveClear(World& w) {
     if (w.wave % 5 == 0) {
         enterBossFight(w);
     } else {
-        spawnFormation(w.wave, w.enemies);
+        spawnFormation(w.wave, w.enemies, w.rng);
     }
 }

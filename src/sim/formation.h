@@ -9,8 +9,8 @@
 inline constexpr float kBottomLine = 750;
 inline bool hasLanded(const Enemy& e) { return e.y >= kBottomLine; }
 
-// Replaces the list with the formation of that wave (two rand() draws per enemy).
-void spawnFormation(int wave, std::vector<Enemy>& enemies);
+// Replaces the list with the formation of that wave (two draws per enemy).
+void spawnFormation(int wave, std::vector<Enemy>& enemies, Rng& rng);
 
 // Moves every living enemy; one at or below the bottom line ends the game.
 void updateFormation(World& w, float dt);

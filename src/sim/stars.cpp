@@ -1,7 +1,5 @@
 #include "sim/stars.h"
 
-#include <cstdlib>
-
 #include "core/geometry.h"
 
 namespace {
@@ -24,7 +22,7 @@ Colour starColour(int i) {
     return {255, 255, 255};
 }
 
-float randomColumn() { return static_cast<float>(std::rand() % 700); }
+float randomColumn(Rng& rng) { return static_cast<float>(rng.next() % 700); }
 
 }  // namespace
 
@@ -32,8 +30,8 @@ void createStarfield(World& w) {
     for (int i = 0; i < kStarCount; ++i) {
         const StarClass cls = starClass(i);
         const Colour c = starColour(i);
-        const float x = randomColumn();
-        const float y = static_cast<float>(std::rand() % 900);
+        const float x = randomColumn(w.rng);
+        const float y = static_cast<float>(w.rng.next() % 900);
         w.stars.push_back({.x = x,
                            .y = y,
                            .speed = 45.0f * static_cast<float>(cls.layer),
@@ -48,7 +46,7 @@ void scrollStars(World& w, float dt) {
         s.y = s.y + dt * s.speed;
         if (s.y > kWindowHeight) {
             s.y = 0;  // the overshoot is dropped
-            s.x = randomColumn();
+            s.x = randomColumn(w.rng);
         }
     }
 }

@@ -5,7 +5,7 @@
 
 inline constexpr int kStarCount = 180;
 
-// Appends the 180 stars (two rand() draws each, x first).
+// Appends the 180 stars (two draws each, x first).
 void createStarfield(World& w);
 
 // Moves every star down; one past the bottom restarts at the top with a fresh x.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The source layout's rules, checked on the tree: each folder includes only the
 # folders below it, the render pass only reads the World, every change of screen
-# goes through src/sim/flow.cpp, and only the platform and main include SDL.
+# goes through src/sim/flow.cpp, no code draws from the C library's generator,
+# and only the platform and main include SDL.
 # Usage: check_layout.sh SRC_DIR
 set -u
 src=${1:?usage: check_layout.sh SRC_DIR}
@@ -45,6 +46,13 @@ done < <(grep -rHnP '(?<!const )\bWorld\s*&' "$src/render")
 while IFS= read -r hit; do
     fail "${hit#"$src"/} changes the screen outside src/sim/flow.cpp"
 done < <(grep -rHnP '\.state\s*=(?!=)' "$src" | grep -v "^$src/sim/flow.cpp:")
+
+# Every random draw comes from the World's own generator, never the C library's,
+# whose sequence differs between platforms. Comments may name it.
+while IFS= read -r hit; do
+    fail "${hit#"$src"/} draws from the C library's generator, not the World's"
+done < <(grep -rHn --include='*.h' --include='*.cpp' '' "$src" | sed -E 's#//.*##' |
+    grep -P '(?<![\w.>])(std::)?s?rand\s*\(')
 
 while IFS= read -r hit; do
     fail "${hit#"$src"/} includes SDL outside the platform"

@@ -7,6 +7,7 @@
 #include "core/world.h"
 #include "platform/platform.h"
 #include "render/render.h"
+#include "render/screens.h"
 
 #include "platform/sdl_shim.h"
 #if QUORIX_SDL_MAJOR == 3
@@ -129,6 +130,55 @@ TEST(RenderPixels, ShipBodyAndCockpitInAPlayingFrame) {
     const auto channel = [](std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
     const int expected[] = {(40 * 140 + 6 * 115) / 255, (190 * 140 + 8 * 115) / 255, (255 * 140 + 18 * 115) / 255};
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(channel(halo, 16 - 8 * i), expected[i], 2) << "channel " << i;
+}
+
+// The ship at the right wall: its outer drone and a shot cross the divider, a ring
+// shot flies past it. Each shows up to the divider's edge and not a pixel beyond.
+TEST(RenderPixels, NothingOfTheFieldShowsOnTheDividerOrThePanel) {
+    World w;
+    w.state = GameState::Playing;
+    w.player.x = 632;
+    w.player.drones = {{40, 12, 0}};  // at x 696 once shaken
+    w.bullets.push_back({693.5f, 300, 4, 14, 0, -600, 1, true, false, 0});
+    w.bullets.push_back({748, 400, 8, 8, 90, 90, 1, true, true, 0});
+    w.texts.push_back({"+1000", 690, 200, -40, 1, {255, 255, 0}});
+    DrawList list;
+    renderFrame(list, w, 4, 0);  // shaken towards the panel
+    const Frame f = replayThroughSdl(list);
+    ASSERT_EQ(f.px.size(), std::size_t{kWidth} * kHeight);
+    const struct {
+        const char* what;
+        std::uint32_t colour;
+        Box nearTheDivider;  // where it shows; empty for the ring shot, wholly past
+    } cases[] = {
+        {"drone", argb(100, 200, 255), {690, 780, 10, 30}},
+        {"ship shot", argb(255, 240, 60), {690, 300, 10, 14}},
+        {"ring shot", argb(255, 60, 90), {}},
+        {"popup", argb(255, 255, 0), {660, 200, 40, 8}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(f.countOutside({0, 0, 700, kHeight}, c.colour), 0) << c.what;
+        EXPECT_EQ(f.countIn(c.nearTheDivider, c.colour) > 0, c.nearTheDivider.w > 0) << c.what;
+    }
+    EXPECT_EQ(f.countIn({700, 0, 3, kHeight}, argb(45, 60, 100)), 3 * kHeight) << "the divider is whole";
+}
+
+// Fifteen scores, as many as a long file gives: five rows in the heading's
+// yellow, then nothing of that colour down to and along the white return line.
+TEST(RenderPixels, HighScoresShowFiveRowsClearOfThePrompt) {
+    DrawList list;
+    list.setColour(6, 8, 18);
+    list.clearTarget();
+    drawHighScores(list, {888888, 888887, 888886, 888885, 888884, 888883, 888882, 888881, 888880, 888879, 888878,
+                          888877, 888876, 888875, 888874});
+    const Frame f = replayThroughSdl(list);
+    ASSERT_EQ(f.px.size(), std::size_t{kWidth} * kHeight);
+    const std::uint32_t yellow = argb(255, 220, 50);
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_GT(f.countIn(textBox(300, 320 + 40 * row, "888888"), yellow), 100) << "row " << row;
+    }
+    EXPECT_EQ(f.countIn({0, 480 + kGlyph, kWidth, kHeight - 480 - kGlyph}, yellow), 0);
+    EXPECT_GT(f.countIn(textBox(250, 560, "PRESS R TO RETURN"), argb(255, 255, 255)), 100);
 }
 
 // The font's own pixels for `s`: SDL's test font drawn white on black on a surface of its

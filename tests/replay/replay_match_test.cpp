@@ -112,7 +112,6 @@ TEST_F(ReplayMatch, EveryBenchmarkSceneGivesThePlainReplaysPixels) {
         FrameClock clock{1000};
         Shake shake;
         DrawList list;
-        std::srand(1);
         runFrame(world, clock, 1016, sc.input, shake);
         renderFrame(list, world, shake.x, shake.y);
         expectSamePicture(list, 5000);

@@ -1,5 +1,5 @@
 // A player without a screen: looks at the World, presses keys. It draws its
-// own random numbers, so the game's rand() sequence is the game's alone.
+// own random numbers, so the game's generator draws for the game alone.
 #pragma once
 
 #include <array>
@@ -9,7 +9,7 @@
 #include "core/world.h"
 
 // xorshift64*: small, fast and the same on every platform.
-struct Rng {
+struct BotRng {
     std::uint64_t s;
     std::uint64_t next() {
         s ^= s >> 12;
@@ -22,7 +22,7 @@ struct Rng {
 };
 
 struct Bot {
-    Rng rng;
+    BotRng rng;
     std::array<int, kScancodeCount> tapFrames{};  // frames a tapped key is still held
     GameState seen = GameState::Title;
     float inState = 0;     // game seconds since the state last changed

@@ -6,9 +6,13 @@
 //
 //   quorix_soak SCHEDULE [MINUTES] [SEED]     SCHEDULE: 60hz 144hz 500hz jitter
 //
-// Exit status 0: invariants and replay held and the bot saw every screen, a boss
-// kill, a purchase and a continue; 1: a check failed, or the bot missed one of
-// those with QUORIX_REQUIRE_FULL_GAME=1; 77: it missed one without.
+// The twenty-minute game from the default seed ends in a World whose hash is
+// written below for each schedule, so a change to the outcome of any rule, or to
+// any random draw, shows here. It must hold on every build of the game.
+//
+// Exit status 0: invariants, replay and pinned hash held and the bot saw every
+// screen, a boss kill, a purchase and a continue; 1: a check failed, or the bot
+// missed one of those with QUORIX_REQUIRE_FULL_GAME=1; 77: it missed one without.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -40,12 +44,20 @@ constexpr int kHashEvery = 1000;  // frames between checkpoints of the replay
 
 enum class Schedule { Hz60, Hz144, Hz500, Jitter };
 
+constexpr double kPinnedMinutes = 20;
+constexpr std::uint64_t kPinnedSeed = 20240601;
+
 struct ScheduleName {
     const char* name;
     Schedule schedule;
+    std::uint64_t pinnedHash;  // of the World that ends the pinned game
 };
 constexpr ScheduleName kSchedules[] = {
-    {"60hz", Schedule::Hz60}, {"144hz", Schedule::Hz144}, {"500hz", Schedule::Hz500}, {"jitter", Schedule::Jitter}};
+    {"60hz", Schedule::Hz60, 0x5edeaea0326a9eaeull},
+    {"144hz", Schedule::Hz144, 0xf76e13f023900300ull},
+    {"500hz", Schedule::Hz500, 0x820f3ceb85150de3ull},
+    {"jitter", Schedule::Jitter, 0x67259711bcce89d8ull},
+};
 
 // Milliseconds between frame starts in a jittered mix: fast and slow frames,
 // frames in the same millisecond, and stalls past the 0.1 s cap.
@@ -57,7 +69,7 @@ constexpr JitterRow kJitter[] = {{0, 2},   {1, 4},  {2, 10}, {4, 8},  {7, 15},  
                                  {17, 20}, {25, 6}, {33, 6}, {50, 2}, {100, 1}, {250, 1}};
 
 // Tick counts go up by whole milliseconds; a fixed rate rounds like a real clock.
-std::uint64_t frameMs(Schedule s, Rng& jitter, std::uint64_t frame) {
+std::uint64_t frameMs(Schedule s, BotRng& jitter, std::uint64_t frame) {
     const auto steady = [frame](std::uint64_t hz) { return (frame + 1) * 1000 / hz - frame * 1000 / hz; };
     switch (s) {
         case Schedule::Hz60: return steady(60);
@@ -147,10 +159,9 @@ struct Run {
 
 // One run: the bot plays until `minutes` of game time (dt as the game caps it) have passed.
 Run play(Schedule schedule, double minutes, std::uint64_t seed) {
-    std::srand(static_cast<unsigned>(seed));
-    Run r{makeWorld(), {}, {}, 0, 0};
+    Run r{makeWorld(static_cast<unsigned>(seed)), {}, {}, 0, 0};
     Bot bot = makeBot(seed);
-    Rng jitter{seed * 0xD1B54A32D192ED03ull | 1};
+    BotRng jitter{seed * 0xD1B54A32D192ED03ull | 1};
     FrameClock clock{kStartTicks};
     std::uint64_t ticks = kStartTicks;
     Input in;
@@ -218,8 +229,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: quorix_soak 60hz|144hz|500hz|jitter [MINUTES] [SEED]\n");
         return 2;
     }
-    const double minutes = argc >= 3 ? std::atof(argv[2]) : 20;
-    const std::uint64_t seed = argc >= 4 ? std::strtoull(argv[3], nullptr, 10) : 20240601;
+    const double minutes = argc >= 3 ? std::atof(argv[2]) : kPinnedMinutes;
+    const std::uint64_t seed = argc >= 4 ? std::strtoull(argv[3], nullptr, 10) : kPinnedSeed;
     if (const std::string missing = unhashedFields(); !missing.empty()) {
         std::fprintf(stderr, "soak: the World hash is out of date: %s\n", missing.c_str());
         return 1;
@@ -236,8 +247,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "soak: the replay ends in a different World\n");
         return 1;
     }
+    const std::uint64_t hash = hashWorld(first.world);
     std::printf("soak %s: the replay ends in the same World (hash %016llx)\n", chosen->name,
-                static_cast<unsigned long long>(hashWorld(first.world)));
+                static_cast<unsigned long long>(hash));
+    if (minutes == kPinnedMinutes && seed == kPinnedSeed && hash != chosen->pinnedHash) {
+        std::fprintf(stderr,
+                     "soak %s: the pinned game ends in World %016llx, not %016llx: a rule or a draw changed what "
+                     "happens (on purpose: write the new hash in kSchedules)\n",
+                     chosen->name, static_cast<unsigned long long>(hash),
+                     static_cast<unsigned long long>(chosen->pinnedHash));
+        return 1;
+    }
 
     if (const std::string missing = unvisited(first.coverage); !missing.empty()) {
         const char* strict = std::getenv("QUORIX_REQUIRE_FULL_GAME");

@@ -1,5 +1,6 @@
 #include "world_hash.h"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <type_traits>
@@ -30,6 +31,10 @@ struct Hasher {
     void operator()(const std::string& s) {
         (*this)(s.size());
         bytes(s.data(), s.size());
+    }
+    template <typename T, std::size_t N>
+    void operator()(const std::array<T, N>& words) {
+        for (const T& v : words) (*this)(v);
     }
     template <typename T>
     void operator()(const std::vector<T>& list) {
@@ -67,12 +72,14 @@ void hashRecord(Hasher& f, const Player& p) {
         f(p.weaponClass), f(p.powerLevel), f(p.thrusterLevel), f(p.capacitorLevel), f(p.drones), f(p.credits);
 }
 void hashRecord(Hasher& f, const CueSet& c) { f(c.bits), f(c.recording); }
+void hashRecord(Hasher& f, const Rng& r) { f(r.words), f(r.front), f(r.rear); }
 void hashRecord(Hasher& f, const World& w) {
     f(w.state), f(w.score), f(w.combo), f(w.comboTimer), f(w.wave), f(w.fireCooldown), f(w.shakeTimer),
         f(w.hitStopTimer), f(w.flamePhase);
     hashRecord(f, w.player);
     f(w.stars), f(w.bullets), f(w.enemies), f(w.bosses), f(w.powerUps), f(w.particles), f(w.texts);
     hashRecord(f, w.cues);
+    hashRecord(f, w.rng);
 }
 
 // Counts an aggregate's fields: the most initialisers its braces accept.
@@ -119,6 +126,7 @@ std::string unhashedFields() {
     checkCount<FloatingText>(out, "FloatingText", 6);
     checkCount<Player>(out, "Player", 15);
     checkCount<CueSet>(out, "CueSet", 2);
-    checkCount<World>(out, "World", 18);
+    checkCount<Rng>(out, "Rng", 3);
+    checkCount<World>(out, "World", 19);
     return out;
 }

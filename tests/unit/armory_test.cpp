@@ -1,7 +1,6 @@
 // Spending credits: the shop after a boss and the paid continue on the game-over screen.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -255,14 +254,13 @@ TEST(Continue, AfterTheFormationLandedRebuildsItsWave) {
     w.player.lives = 3;  // a landing takes no life; the continue still sets two
     w.enemies[5].y = 751;
     World expected = continuedAs(w, GameState::Playing);
-    std::srand(99);
-    spawnFormation(3, expected.enemies);
-    const int nextDraw = std::rand();
+    w.rng = Rng::seeded(99);
+    expected.rng = w.rng;
+    spawnFormation(3, expected.enemies, expected.rng);
 
-    std::srand(99);
     updateGameOver(w, keys({Key::C}));
     EXPECT_EQ(dump(w), dump(expected));
-    EXPECT_EQ(std::rand(), nextDraw);  // no draw beyond the formation's
+    EXPECT_EQ(w.rng.next(), expected.rng.next());  // no draw beyond the formation's
 }
 
 // Lost in a boss fight: the fight goes on with the boss as it was.
@@ -320,7 +318,8 @@ TEST_P(Continues, ResumeWhereThePlayCanGoOn) {
     ASSERT_TRUE(tryContinue(w, keys({Key::C})));
     EXPECT_EQ(w.state, c.resumed);
     std::vector<Enemy> rebuilt;
-    spawnFormation(w.wave, rebuilt);
+    Rng any;
+    spawnFormation(w.wave, rebuilt, any);
     EXPECT_EQ(heights(w.enemies), heights(c.rebuilt ? rebuilt : c.enemies));
     EXPECT_EQ(w.bosses.size(), c.bosses.size());
 }

@@ -27,4 +27,21 @@ TEST(Backdrop, ClearsThenDividerThenStarsShakenByLayer) {
     EXPECT_NEAR(c[7].rect.x, 294.6f, 1e-4f);  // a near star moves 5.4 px for a shake of -6
 }
 
+// Stars belong to the field: a near one shaken across the divider is cut there,
+// and one shaken past it is left out, so the divider and the panel stay clear.
+TEST(Backdrop, StarsAreCutAtTheDivider) {
+    World w;
+    w.stars = {{698, 10, 135, 3, 3, {100, 180, 255}}, {699, 20, 135, 3, 3, {100, 180, 255}}};
+    DrawList out;
+    drawBackdrop(out, w, 2, 0);
+    const auto& c = out.commands();
+    ASSERT_EQ(c.size(), 6u);  // clear, divider, the first star: the second one starts at 700.8
+    EXPECT_EQ(c[5].rect, (Rect{698 + 0.9f * 2, 10, 700 - (698 + 0.9f * 2), 3}));
+    out.clear();
+    drawBackdrop(out, w, 0, 0);
+    ASSERT_EQ(c.size(), 8u);
+    EXPECT_EQ(c[5].rect, (Rect{698, 10, 2, 3}));
+    EXPECT_EQ(c[7].rect, (Rect{699, 20, 1, 3}));
+}
+
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "app/frame.h"
@@ -170,10 +169,10 @@ TEST(BossHits, HitPaysComboTimesTwentyAndThreeSparksFromTheShot) {
     w.comboTimer = 1;
     w.bosses.push_back(bossWith(1800));
     w.bullets.push_back(shotAt(330, 120, WeaponClass::Spread, 5));
-    std::srand(42);
+    w.rng = Rng::seeded(42);
+    Rng hand = w.rng;
     std::vector<int> draws(6);
-    for (int& d : draws) d = std::rand();
-    std::srand(42);
+    for (int& d : draws) d = hand.next();
     resolveBossHits(w);
 
     EXPECT_FLOAT_EQ(w.bosses[0].hp, 1795);
@@ -199,11 +198,11 @@ TEST(BossHits, KillPaysOnceOpensTheShopAndBuildsTheNextFormation) {
     w.player.credits = 70;
     w.bosses.push_back(bossWith(4));
     w.bullets.push_back(shotAt(330, 120, WeaponClass::Spread, 5));
-    std::srand(7);
-    for (int i = 0; i < 6; ++i) std::rand();  // the hit's three sparks come first
+    w.rng = Rng::seeded(7);
+    Rng hand = w.rng;
+    for (int i = 0; i < 6; ++i) hand.next();  // the hit's three sparks come first
     std::vector<Enemy> expected;
-    spawnFormation(6, expected);
-    std::srand(7);
+    spawnFormation(6, expected, hand);
     resolveBossHits(w);
 
     EXPECT_EQ(w.score, 1000 + 40 + 25000);

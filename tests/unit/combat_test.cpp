@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -244,20 +243,20 @@ TEST(Kills, SpentShotStopsAtItsFirstTargetButPiercingGoesThrough) {
 TEST(Kills, DrawsComeDropKindThenSparks) {
     for (const bool drops : {true, false}) {
         const unsigned seed = seedWhereFirstDraw([drops](int r) { return (r % 5 == 0) == drops; });
-        std::srand(seed);
-        std::rand();
-        const int kindDraw = drops ? std::rand() : 0;
-        const int firstSpark[2] = {std::rand(), std::rand()};
-        for (int i = 0; i < 32; ++i) std::rand();  // sparks 2 to 17
-        const int lastSpark[2] = {std::rand(), std::rand()};
-        const int next = std::rand();
+        Rng hand = Rng::seeded(seed);
+        hand.next();
+        const int kindDraw = drops ? hand.next() : 0;
+        const int firstSpark[2] = {hand.next(), hand.next()};
+        for (int i = 0; i < 32; ++i) hand.next();  // sparks 2 to 17
+        const int lastSpark[2] = {hand.next(), hand.next()};
+        const int next = hand.next();
 
         World w = playWorld();
         w.enemies.push_back(enemyAt(100, 200));
         w.bullets.push_back(shotAt(110, 205));
-        std::srand(seed);
+        w.rng = Rng::seeded(seed);
         resolveHits(w);
-        EXPECT_EQ(std::rand(), next) << "drops " << drops;
+        EXPECT_EQ(w.rng.next(), next) << "drops " << drops;
 
         ASSERT_EQ(w.powerUps.size(), drops ? 1u : 0u);
         if (drops) {

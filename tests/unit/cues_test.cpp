@@ -2,7 +2,6 @@
 // in the frame they happen, and that recording them changes nothing else.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -184,8 +183,7 @@ struct Session {
 };
 
 Session playSession(bool recording) {
-    std::srand(99);
-    World w = makeWorld();
+    World w = makeWorld(99);
     w.cues.recording = recording;
     FrameDriver d(w);
     Session s;
@@ -202,7 +200,7 @@ Session playSession(bool recording) {
         s.hashes.push_back(hashWorld(w));
         w.cues = cues;
     }
-    s.nextDraw = std::rand();
+    s.nextDraw = w.rng.next();
     return s;
 }
 
@@ -211,7 +209,7 @@ struct CueRecording : InTempDir {};
 TEST_F(CueRecording, ChangesNoDrawAndNoOtherField) {
     const Session with = playSession(true);
     const Session without = playSession(false);
-    // The script does reach the events whose cues are recorded among rand() draws.
+    // The script does reach the events whose cues are recorded among random draws.
     for (Cue c : {Cue::MenuConfirm, Cue::ShotSpread, Cue::Kill, Cue::Bomb, Cue::WaveCleared, Cue::EnemyHit})
         EXPECT_TRUE(with.heard & CueSet::bit(c)) << static_cast<int>(c);
     EXPECT_EQ(without.heard, 0u);

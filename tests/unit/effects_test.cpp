@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "core/world.h"
@@ -88,16 +87,15 @@ TEST(UpdateEffects, NothingMovesOrAgesAtDtZero) {
 TEST(SpawnSparks, KillBurstDrawsAngleThenSpeedPerSpark) {
     World w;
     w.particles = {sparkTagged(-1, 0.2f)};  // appended after what is there
-    std::srand(4242);
+    w.rng = Rng::seeded(4242);
+    Rng hand = w.rng;
     spawnSparks(w, Burst::Kill, 118, 63);
-    const int next = std::rand();
     ASSERT_EQ(w.particles.size(), 19u);
 
-    std::srand(4242);
     for (size_t i = 1; i < w.particles.size(); ++i) {
         const Particle& p = w.particles[i];
-        const int r1 = std::rand();
-        const int r2 = std::rand();
+        const int r1 = hand.next();
+        const int r2 = hand.next();
         const float angle = static_cast<float>(r1 % 360) * 0.017453279f;
         const float speed = static_cast<float>(r2 % 150 + 70);
         SCOPED_TRACE(i);
@@ -114,19 +112,18 @@ TEST(SpawnSparks, KillBurstDrawsAngleThenSpeedPerSpark) {
         const float v = std::hypot(p.vx, p.vy);
         EXPECT_TRUE(v > 69.9f && v < 219.1f) << v;
     }
-    EXPECT_EQ(std::rand(), next);  // 36 draws, no more
+    EXPECT_EQ(w.rng.next(), hand.next());  // 36 draws, no more
 }
 
 TEST(SpawnSparks, BossHitBurstDrawsBothComponentsPerSpark) {
     World w;
-    std::srand(99);
+    w.rng = Rng::seeded(99);
+    Rng hand = w.rng;
     spawnSparks(w, Burst::BossHit, 340, 120);
-    const int next = std::rand();
     ASSERT_EQ(w.particles.size(), 3u);
-    std::srand(99);
     for (const Particle& p : w.particles) {
-        const int r1 = std::rand();
-        const int r2 = std::rand();
+        const int r1 = hand.next();
+        const int r2 = hand.next();
         EXPECT_EQ(p.vx, static_cast<float>(r1 % 100 - 50));
         EXPECT_EQ(p.vy, static_cast<float>(r2 % 100 - 50));
         EXPECT_EQ(p.x, 340);
@@ -138,7 +135,7 @@ TEST(SpawnSparks, BossHitBurstDrawsBothComponentsPerSpark) {
         EXPECT_EQ(p.colour.g, 180);
         EXPECT_EQ(p.colour.b, 50);
     }
-    EXPECT_EQ(std::rand(), next);
+    EXPECT_EQ(w.rng.next(), hand.next());
 }
 
 TEST(PushPopup, EachKindRisesLivesAndColoursAsTabled) {

@@ -1,7 +1,6 @@
 // The World as the program starts it, and what a new game resets and keeps.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "core/world.h"
@@ -58,7 +57,8 @@ TEST(MakeWorld, StartUpValues) {
 
 TEST(StartNewGame, ResetsThePlayerScoreWaveAndLists) {
     World w = deepIntoAGame(GameState::GameOver);
-    std::srand(31);
+    w.rng = Rng::seeded(31);
+    Rng hand = w.rng;
     startNewGame(w);
     EXPECT_EQ(w.state, GameState::Playing);
     EXPECT_EQ(w.score, 0);
@@ -72,8 +72,7 @@ TEST(StartNewGame, ResetsThePlayerScoreWaveAndLists) {
 
     // The enemies are exactly wave 1's formation, built from the same draws.
     std::vector<Enemy> wave1;
-    std::srand(31);
-    spawnFormation(1, wave1);
+    spawnFormation(1, wave1, hand);
     ASSERT_EQ(w.enemies.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(w.enemies[i].x, wave1[i].x);

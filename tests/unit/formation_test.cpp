@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,7 +37,8 @@ const WaveCase kWaveCases[] = {
 TEST(SpawnFormation, GridTypesAndHitPointsByWave) {
     for (const WaveCase& c : kWaveCases) {
         std::vector<Enemy> enemies(3, enemyAt(0, 0));  // replaced, not appended to
-        spawnFormation(c.wave, enemies);
+        Rng rng;
+        spawnFormation(c.wave, enemies, rng);
         ASSERT_EQ(enemies.size(), static_cast<size_t>(c.rows * c.columns)) << c.wave;
         for (int row = 0; row < c.rows; ++row) {
             for (int col = 0; col < c.columns; ++col) {
@@ -61,19 +61,18 @@ TEST(SpawnFormation, GridTypesAndHitPointsByWave) {
 // Two draws per enemy in list order: the sinking speed first, then the sway phase.
 TEST(SpawnFormation, TwoDrawsPerEnemyInListOrder) {
     for (unsigned seed : {1u, 2024u}) {
-        std::srand(seed);
+        Rng rng = Rng::seeded(seed);
+        Rng hand = rng;
         std::vector<Enemy> enemies;
-        spawnFormation(4, enemies);
-        const int next = std::rand();
+        spawnFormation(4, enemies, rng);
 
-        std::srand(seed);
         for (const Enemy& e : enemies) {
-            const int r1 = std::rand();
-            const int r2 = std::rand();
+            const int r1 = hand.next();
+            const int r2 = hand.next();
             EXPECT_EQ(e.vy, static_cast<float>(15 + r1 % 15));
             EXPECT_EQ(e.swayPhase, static_cast<float>(r2 % 10));
         }
-        EXPECT_EQ(std::rand(), next);  // and no further draw
+        EXPECT_EQ(rng.next(), hand.next());  // and no further draw
     }
 }
 
@@ -197,17 +196,15 @@ TEST_F(Landing, TwoEnemiesOnTheLineSaveTheScoreOnce) {
 
 // ---- enemyFire ----
 
-// Seeds the generator so that its next draw leaves a remainder by 750000 in [lo, hi).
-void seedNextRemainderIn(int lo, int hi) {
-    std::srand(1);
-    long skip = 0;
+// A generator whose next draw leaves a remainder by 750000 in [lo, hi).
+Rng nextRemainderIn(int lo, int hi) {
+    Rng rng = Rng::seeded(1);
     while (true) {
-        const int rem = std::rand() % 750000;
-        if (rem >= lo && rem < hi) break;
-        ++skip;
+        Rng probe = rng;
+        const int rem = probe.next() % 750000;
+        if (rem >= lo && rem < hi) return rng;
+        rng.next();
     }
-    std::srand(1);
-    for (long i = 0; i < skip; ++i) std::rand();
 }
 
 TEST(EnemyFire, OneDrawPerLivingEnemyNoneForTheDead) {
@@ -217,19 +214,18 @@ TEST(EnemyFire, OneDrawPerLivingEnemyNoneForTheDead) {
         w.enemies.back().alive = i % 3 != 0;  // 5 alive
     }
     for (float dt : {1.0f / 60, 0.0f, 0.1f}) {
-        std::srand(77);
+        w.rng = Rng::seeded(77);
+        Rng hand = w.rng;
         enemyFire(w, dt);
-        const int next = std::rand();
-        std::srand(77);
-        for (int i = 0; i < 5; ++i) std::rand();
-        EXPECT_EQ(std::rand(), next) << dt;
+        for (int i = 0; i < 5; ++i) hand.next();
+        EXPECT_EQ(w.rng.next(), hand.next()) << dt;
     }
 }
 
 TEST(EnemyFire, TheShotIsCentredUnderTheEnemyAndFallsAt400) {
     World w;
     w.enemies = {enemyAt(100, 200)};
-    seedNextRemainderIn(0, 1000);
+    w.rng = nextRemainderIn(0, 1000);
     enemyFire(w, 1.0f / 60);
     ASSERT_EQ(w.bullets.size(), 1u);
     const Bullet& b = w.bullets[0];
@@ -260,7 +256,7 @@ TEST(EnemyFire, TheShareOfRemaindersThatFireScalesWithDt) {
     for (const auto& c : cases) {
         World w;
         w.enemies = {enemyAt(100, 100)};
-        seedNextRemainderIn(c.lo, c.hi);
+        w.rng = nextRemainderIn(c.lo, c.hi);
         enemyFire(w, c.dt);
         EXPECT_EQ(w.bullets.size(), c.fires ? 1u : 0u) << c.lo << ".." << c.hi << " at dt " << c.dt;
     }
@@ -274,9 +270,10 @@ TEST(EnemyFire, ShotsPerSecondDoNotDependOnTheFrameRate) {
     const int enemies = 30;
     double rate[2];
     const int fps[2] = {60, 500};
-    std::srand(12345);
+    Rng rng = Rng::seeded(12345);
     for (int k = 0; k < 2; ++k) {
         World w;
+        w.rng = rng;
         for (int i = 0; i < enemies; ++i) w.enemies.push_back(enemyAt(100, 100));
         long shots = 0;
         const float dt = 1.0f / static_cast<float>(fps[k]);
@@ -286,6 +283,7 @@ TEST(EnemyFire, ShotsPerSecondDoNotDependOnTheFrameRate) {
             w.bullets.clear();
         }
         rate[k] = static_cast<double>(shots) / seconds / enemies;
+        rng = w.rng;
         EXPECT_NEAR(rate[k], 0.08, 0.008) << fps[k] << " fps";
     }
     EXPECT_NEAR(rate[0] / rate[1], 1.0, 0.1);
@@ -295,7 +293,8 @@ TEST(EnemyFire, ShotsPerSecondDoNotDependOnTheFrameRate) {
 
 std::vector<Enemy> deadFormation(int wave) {
     std::vector<Enemy> enemies;
-    spawnFormation(wave, enemies);
+    Rng rng;
+    spawnFormation(wave, enemies, rng);
     for (Enemy& e : enemies) e.alive = false;
     return enemies;
 }
@@ -306,14 +305,12 @@ TEST(CheckWaveClear, AnyLivingEnemyHoldsTheWave) {
     w.wave = 4;
     w.enemies = deadFormation(4);
     w.enemies[20].alive = true;
-    std::srand(5);
-    const int next = std::rand();
-    std::srand(5);
+    const Rng before = w.rng;
     checkWaveClear(w);
     EXPECT_EQ(w.wave, 4);
     EXPECT_EQ(w.enemies.size(), 21u);
     EXPECT_TRUE(w.bosses.empty());
-    EXPECT_EQ(std::rand(), next);
+    EXPECT_EQ(w.rng.words, before.words);  // nothing drawn
 }
 
 TEST(CheckWaveClear, AClearedWaveBringsTheNextFormation) {

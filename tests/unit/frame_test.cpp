@@ -1,8 +1,6 @@
 // Whole frames driven with chosen tick counts and keys.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "app/frame.h"
 #include "core/world.h"
 #include "sim/flow.h"
@@ -98,10 +96,10 @@ TEST_F(FrameFixture, ShakeDrawsHorizontalFirstOnlyWhileTheTimerIsAboveZero) {
     frameAt(1000);
     w.shakeTimer = 1.0f;
     for (unsigned seed : {1u, 99u, 12345u}) {
-        std::srand(seed);
-        const int rx = std::rand() % 12 - 6;
-        const int ry = std::rand() % 12 - 6;
-        std::srand(seed);
+        w.rng = Rng::seeded(seed);
+        Rng hand = w.rng;
+        const int rx = hand.next() % 12 - 6;
+        const int ry = hand.next() % 12 - 6;
         frameAt(1000);
         EXPECT_FLOAT_EQ(shake.x, static_cast<float>(rx));
         EXPECT_FLOAT_EQ(shake.y, static_cast<float>(ry));
@@ -112,13 +110,11 @@ TEST_F(FrameFixture, ShakeDrawsHorizontalFirstOnlyWhileTheTimerIsAboveZero) {
     }
 
     w.shakeTimer = 0;
-    std::srand(7);
-    const int next = std::rand();
-    std::srand(7);
+    const Rng before = w.rng;
     frameAt(1000);
     EXPECT_EQ(shake.x, 0);
     EXPECT_EQ(shake.y, 0);
-    EXPECT_EQ(std::rand(), next);  // no draw without shake
+    EXPECT_EQ(w.rng.words, before.words);  // no draw without shake
 }
 
 }  // namespace

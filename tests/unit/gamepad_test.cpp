@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,8 +27,7 @@ struct Outcome {
 // A state with everything in place for each of its keys to act: credits for every
 // offer and the continue, bombs, a formation or a boss to fire at.
 World worldIn(GameState state) {
-    std::srand(5);
-    World w = makeWorld();
+    World w = makeWorld(5);
     startNewGame(w);
     if (state == GameState::BossFight) {
         w.enemies.clear();
@@ -57,9 +55,9 @@ Outcome passIn(GameState state, Press press) {
     in.advance();
     in.now.fill(false);
     press(in);
-    std::srand(9);
+    w.rng = Rng::seeded(9);
     const LoopPass pass = stepLoop(loop, w, clock, 1032, in, shake);
-    return {hashWorld(w), loop.paused, pass.running, std::rand()};
+    return {hashWorld(w), loop.paused, pass.running, w.rng.next()};
 }
 
 Outcome withKey(GameState s, Key k) {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <initializer_list>
 
 #include "../soak/world_hash.h"
@@ -59,9 +58,8 @@ void busyPlay(LoopFixture& f) {
 }
 
 TEST_F(LoopFixture, PauseFreezesTheWorldAndTheRandomSequenceOverManyPasses) {
-    std::srand(76);
-    w = makeWorld();
-    std::srand(77);
+    w = makeWorld(76);
+    w.rng = Rng::seeded(77);
     busyPlay(*this);
     pass({Key::P});
     const std::uint64_t frozen = hashWorld(w);
@@ -76,18 +74,17 @@ TEST_F(LoopFixture, PauseFreezesTheWorldAndTheRandomSequenceOverManyPasses) {
     EXPECT_EQ(hashWorld(w), frozen);
     EXPECT_EQ(shake.x, shakeAtPause.x);
     EXPECT_EQ(shake.y, shakeAtPause.y);
-    const int drawAfterPause = std::rand();
+    const int drawAfterPause = w.rng.next();
 
     // The same game without the pause makes the same next draw: the paused passes drew none.
-    std::srand(76);
-    w = makeWorld();
+    w = makeWorld(76);
     loop = {};
     clock = FrameClock{1000};
     in = {};
     ticks = 1000;
-    std::srand(77);
+    w.rng = Rng::seeded(77);
     busyPlay(*this);
-    EXPECT_EQ(std::rand(), drawAfterPause);
+    EXPECT_EQ(w.rng.next(), drawAfterPause);
 }
 
 TEST_F(LoopFixture, TheFirstFrameAfterResumingMeasuresFromTheResume) {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 
 #include "core/world.h"
 #include "sim/flow.h"
@@ -84,7 +83,7 @@ inline World deepIntoAGame(GameState state) {
     w.hitStopTimer = 0.05f;
     w.flamePhase = 91.5f;
     w.stars[0].y = 444;
-    spawnFormation(3, w.enemies);
+    spawnFormation(3, w.enemies, w.rng);
     w.enemies[0].alive = false;
     w.enemies[4].y = 310;
     Player& p = w.player;
@@ -119,8 +118,7 @@ inline World deepIntoAGame(GameState state) {
 template <typename Pred>
 unsigned seedWhereFirstDraw(Pred pred) {
     for (unsigned seed = 1;; ++seed) {
-        std::srand(seed);
-        if (pred(std::rand())) return seed;
+        if (pred(Rng::seeded(seed).next())) return seed;
     }
 }
 

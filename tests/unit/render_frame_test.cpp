@@ -80,7 +80,9 @@ TEST(RenderFrame, ReusedListHoldsOnlyTheNewFrame) {
 // Only what lies left of the divider and moves with the field may shake.
 TEST(RenderFrame, DividerBossBarScreensAndPanelStayStillUnderShake) {
     for (GameState s : {GameState::BossFight, GameState::Title, GameState::Armory}) {
-        const World w = busyWorld(s);
+        World w = busyWorld(s);
+        // A star by the divider would be cut by the shake, which another test shows.
+        std::erase_if(w.stars, [](const Star& star) { return star.x > 690; });
         const std::vector<Cmd> still = paintedOf(frameList(w, 0, 0));
         const std::vector<Cmd> shaken = paintedOf(frameList(w, 5, -6));
         ASSERT_EQ(still.size(), shaken.size());
@@ -92,6 +94,40 @@ TEST(RenderFrame, DividerBossBarScreensAndPanelStayStillUnderShake) {
                 EXPECT_EQ(shaken[i], still[i]) << "entry " << i;
             } else {
                 EXPECT_NE(shaken[i].rect, still[i].rect) << "entry " << i;
+            }
+        }
+    }
+}
+
+// Everything of the field at once, along and past the right wall, under shakes
+// either way: before the panel nothing but the divider reaches past x 700.
+TEST(RenderFrame, NothingOfTheFieldLiesPastTheDivider) {
+    World w = makeWorld();
+    w.player.x = 632;
+    w.player.hasShield = true;
+    w.player.drones = {{46, 12, 0}, {60, -20, 0}};
+    w.stars = {{699, 10, 135, 3, 3, {100, 180, 255}}};
+    w.particles.push_back({697, 50, 0, 0, 0.5f, 0.5f, 5, {255, 120, 180}});
+    w.bullets.push_back({698, 300, 4, 12, 0, -600, 1, false, false, 0});
+    w.bullets.push_back({748, 400, 8, 8, 90, 90, 1, true, false, 0});
+    w.powerUps.push_back({690, 500, 16, 16, 100, PowerUpKind::ExtraBomb, false});
+    w.enemies.push_back({644, 100, 36, 30, 10, 3, true, 0, 40, 20, 0});
+    w.bosses.push_back({500, 60, 220, 120, 1500, 3000, 1, true, 0, 0});
+    w.texts.push_back({"+1000", 680, 200, -40, 1, {255, 255, 0}});
+    DrawList panel;
+    drawStatusPanel(panel, w);
+    for (GameState s : {GameState::Playing, GameState::BossFight}) {
+        w.state = s;
+        for (float shake : {0.0f, 9.0f, -9.0f}) {
+            const DrawList list = frameList(w, shake, shake);
+            const std::vector<DrawCmd>& cmds = list.commands();
+            ASSERT_GT(cmds.size(), panel.commands().size());
+            for (std::size_t i = 0; i + panel.commands().size() < cmds.size(); ++i) {
+                const DrawCmd& c = cmds[i];
+                float right = c.rect.x;
+                if (c.op == DrawOp::FillRect && !(c.rect == Rect{700, 0, 3, 900})) right += c.rect.w;
+                if (c.op == DrawOp::Text) right += 8.0f * static_cast<float>(c.textSize);
+                EXPECT_LE(right, 700) << "command " << i << " shake " << shake << " state " << static_cast<int>(s);
             }
         }
     }

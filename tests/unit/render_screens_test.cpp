@@ -2,6 +2,7 @@
 // changes, value formatting and the high-score table read in every frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -111,8 +112,9 @@ TEST(Screens, PlayStatesHaveNoScreen) {
     EXPECT_TRUE(screenOf(inState(GameState::BossFight)).empty());
 }
 
-// Seven entries: no cap at five, and the seventh shares the return line's row.
-TEST(Screens, HighScoreTableDrawsEveryEntryInTheHeadingColour) {
+// The best five of whatever table it is given, largest first, each row in the
+// heading's colour and every one of them clear of the return line.
+TEST(Screens, HighScoreTableDrawsTheBestFiveInTheHeadingColour) {
     DrawList list;
     drawHighScores(list, {1234567, 50000, 42, 0, 0, -7, -2147483647 - 1});
     EXPECT_EQ(commandsOf(list), (std::vector<Cmd>{
@@ -123,11 +125,30 @@ TEST(Screens, HighScoreTableDrawsEveryEntryInTheHeadingColour) {
                                     textCmd(300, 400, "000042"),
                                     textCmd(300, 440, "000000"),
                                     textCmd(300, 480, "000000"),
-                                    textCmd(300, 520, "-00007"),
-                                    textCmd(300, 560, "-2147483648"),
                                     kWhite,
                                     textCmd(250, 560, "PRESS R TO RETURN"),
                                 }));
+}
+
+TEST(Screens, HighScoreRowsAreTheTablesBestFive) {
+    using Texts = std::vector<std::string>;
+    const struct {
+        std::vector<int> table;
+        Texts rows;
+    } cases[] = {
+        {{15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, {"000015", "000014", "000013", "000012", "000011"}},
+        {{3, 90, -4, 700, 12, 55, 8}, {"000700", "000090", "000055", "000012", "000008"}},  // in any order
+        {{700, 300}, {"000700", "000300"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        DrawList list;
+        drawHighScores(list, c.table);
+        Texts want{"HIGH SCORES"};
+        want.insert(want.end(), c.rows.begin(), c.rows.end());
+        want.push_back("PRESS R TO RETURN");
+        EXPECT_EQ(textsOf(commandsOf(list)), want) << c.table.size() << " entries";
+    }
 }
 
 // Runs in a scratch working directory, where the table file lives.
@@ -148,6 +169,25 @@ TEST_F(HighScoreScreenFile, ScreenReadsTheTableInEveryFrame) {
     const std::vector<std::string> texts = textsOf(screenOf(w));
     EXPECT_EQ(texts, (std::vector<std::string>{"HIGH SCORES", "000000", "000000", "000000", "000000", "000000",
                                                "PRESS R TO RETURN"}));
+}
+
+// A hand-edited file longer than a save keeps: five rows, the lowest of them a
+// whole line above "PRESS R TO RETURN".
+TEST_F(HighScoreScreenFile, ALongFileShowsItsBestFiveClearOfThePrompt) {
+    writeTable("10\n20\n30\n40\n50\n60\n70\n80\n90\n100\n110\n120\n130\n140\n150\n160\n");
+    const std::vector<Cmd> screen = screenOf(inState(GameState::HighScores));
+    EXPECT_EQ(textsOf(screen), (std::vector<std::string>{"HIGH SCORES", "000160", "000150", "000140", "000130",
+                                                         "000120", "PRESS R TO RETURN"}));
+    float lowestRow = 0, prompt = 0;
+    for (const Cmd& c : screen) {
+        if (c.op != DrawOp::Text) continue;
+        if (c.text == "PRESS R TO RETURN") {
+            prompt = c.rect.y;
+        } else {
+            lowestRow = std::max(lowestRow, c.rect.y);
+        }
+    }
+    EXPECT_LE(lowestRow + 2 * 8, prompt);
 }
 
 TEST(StatusPanel, StartUpValues) {

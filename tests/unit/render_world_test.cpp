@@ -189,6 +189,71 @@ TEST_F(WorldDraw, BlinkShowsTheShipOnEvenTwentiethsOfItsTimer) {
     }
 }
 
+// The field's picture ends at the divider (x 700): a rectangle crossing it is cut
+// there, one past it is left out with its colour, whatever the shake.
+TEST_F(WorldDraw, ShotsAreCutAtTheDividerAndLeftOutPastIt) {
+    const struct {
+        float x, shakeX;
+        bool drawn;
+        Rect rect;  // when drawn
+    } cases[] = {
+        {690, 0, true, {690, 300, 4, 12}},  // inside
+        {696, 0, true, {696, 300, 4, 12}},  // ends on the divider
+        {698.5f, 0, true, {698.5f, 300, 1.5f, 12}},
+        {694, 5, true, {699, 300, 1, 12}},   // the shake carries it across
+        {703, -5, true, {698, 300, 2, 12}},  // and back into the field
+        {700, 0, false, {}},                 // starts on the divider
+        {748, 0, false, {}},                 // a boss ring shot gone sideways
+        {807, 0, false, {}},                 // a fanned shot, long past
+    };
+    w.player.drones.clear();
+    w.player.invulnTimer = 0.96f;  // hide the ship so only the shot remains
+    for (const auto& c : cases) {
+        w.bullets = {{c.x, 300, 4, 12, 0, -600, 1, false, false, 0}};
+        const std::vector<Cmd> want = c.drawn ? std::vector<Cmd>{paintedFill(kShipShot, c.rect)} : std::vector<Cmd>{};
+        EXPECT_EQ(world(c.shakeX, 0), want) << "x " << c.x << " shake " << c.shakeX;
+        EXPECT_EQ(list.commands().size(), want.size() * 2) << "x " << c.x;  // no colour change left behind
+    }
+}
+
+// With the ship at the right wall its outer drone orbits across the divider.
+TEST_F(WorldDraw, DronesAndSparksAreCutAtTheDivider) {
+    w.player.x = 632;  // the right wall: 700 - 20 - 48
+    w.player.invulnTimer = 0.96f;
+    w.player.drones = {{-32, 12, 0}, {46, 12, 0}, {70, -8, 0}};
+    EXPECT_EQ(world(), (std::vector<Cmd>{
+                           paintedFill(kDrone, {632 + 24 - 32 - 4, 780 + 12, 8, 8}),
+                           paintedFill(kDrone, {632 + 24 + 46 - 4, 780 + 12, 2, 8}),
+                       }));
+    w.particles = {{697, 50, 0, 0, 0.5f, 0.5f, 5, {255, 120, 180}}, {710, 60, 0, 0, 0.5f, 0.5f, 5, {255, 120, 180}}};
+    EXPECT_EQ(sparks(), (std::vector<Cmd>{paintedFill({255, 120, 180, 255}, {697, 50, 3, 5})}));
+    EXPECT_EQ(sparks(-12, 0), (std::vector<Cmd>{paintedFill({255, 120, 180, 255}, {685, 50, 5, 5}),
+                                                paintedFill({255, 120, 180, 255}, {698, 60, 2, 5})}));
+}
+
+// A popup near the wall is moved left until its last glyph ends at the divider.
+TEST_F(WorldDraw, PopupsArePlacedInsideTheField) {
+    const struct {
+        float x, shakeX;
+        const char* text;
+        float drawnX;
+    } cases[] = {
+        {600.5f, 0, "+1000", 600.5f},  // 40 px wide, ends at 640.5
+        {660, 0, "+1000", 660},        // ends on the divider
+        {672.25f, 0, "+1000", 660},    // would end at 712
+        {655, 8, "+1000", 660},        // shaken across
+        {690, 0, "COMBO X12", 628},    // 72 px wide
+        {820, -6, "+200", 668},
+    };
+    w.player.drones.clear();
+    w.player.invulnTimer = 0.96f;
+    for (const auto& c : cases) {
+        w.texts = {{c.text, c.x, 300, -40, 1, {255, 255, 0}}};
+        EXPECT_EQ(world(c.shakeX, 2), (std::vector<Cmd>{paintedText({255, 255, 0, 255}, c.drawnX, 302, c.text)}))
+            << c.text << " at " << c.x;
+    }
+}
+
 TEST_F(WorldDraw, SparkAlphaIsTheTruncatedShareOfLifeLeft) {
     const struct {
         float life;

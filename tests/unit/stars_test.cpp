@@ -1,8 +1,6 @@
 // The starfield: its classes and colours, its draws and the wrap.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "render/drawlist.h"
 #include "sim/stars.h"
 
@@ -37,15 +35,15 @@ TEST(Starfield, ClassAndColourByCreationIndex) {
 }
 
 TEST(Starfield, CreationDrawsXThenYForEveryStar) {
-    std::srand(4242);
+    Rng hand = Rng::seeded(4242);
     std::vector<std::pair<int, int>> expected;
     for (int i = 0; i < 180; ++i) {
-        const int x = std::rand() % 700;
-        const int y = std::rand() % 900;
+        const int x = hand.next() % 700;
+        const int y = hand.next() % 900;
         expected.emplace_back(x, y);
     }
-    std::srand(4242);
     World w;
+    w.rng = Rng::seeded(4242);
     createStarfield(w);
     for (std::size_t i = 0; i < 180; ++i) {
         EXPECT_EQ(w.stars[i].x, static_cast<float>(expected[i].first));
@@ -60,24 +58,21 @@ TEST(Starfield, ScrollWrapsOnlyPastTheBottomWithAFreshColumn) {
         {20, 899, 90, 2, 2, {255, 255, 255}},  // passes 900: wraps to 0 with a new x
         {30, 100, 135, 3.5f, 3, {255, 255, 255}},
     };
-    std::srand(77);
-    const int freshX = std::rand() % 700;
-    const int next = std::rand();
-    std::srand(77);
+    w.rng = Rng::seeded(77);
+    Rng hand = w.rng;
+    const int freshX = hand.next() % 700;
     scrollStars(w, 1.0f);
     EXPECT_EQ(w.stars[0].y, 900);
     EXPECT_EQ(w.stars[0].x, 10);
     EXPECT_EQ(w.stars[1].y, 0);  // the overshoot is dropped
     EXPECT_EQ(w.stars[1].x, static_cast<float>(freshX));
     EXPECT_EQ(w.stars[2].y, 235);
-    EXPECT_EQ(std::rand(), next);  // exactly one draw, for the one wrap
+    EXPECT_EQ(w.rng.next(), hand.next());  // exactly one draw, for the one wrap
 
-    std::srand(5);
-    const int untouched = std::rand();
-    std::srand(5);
+    const Rng untouched = w.rng;
     scrollStars(w, 0);  // hit-stop: nothing moves, nothing is drawn
     EXPECT_EQ(w.stars[2].y, 235);
-    EXPECT_EQ(std::rand(), untouched);
+    EXPECT_EQ(w.rng.words, untouched.words);
 }
 
 TEST(Starfield, LongFrameLandsAWrappedStarAtTheTop) {
