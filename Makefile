@@ -34,7 +34,11 @@ windows: deps
 		-DSDL3_DIR="$$prefix/lib/cmake/SDL3" && \
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target quorix
 
+# The start under Wine is compared with the Linux game of the same source.
 test-windows: windows
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target quorix quorix_screen_text quorix_wm_close
+	cmake -S . -B $(WINDOWS_BUILD) -DQUORIX_LINUX_BUILD=$(CURDIR)/$(BUILD)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
 
