@@ -4,6 +4,7 @@
 
 #include "app/states.h"
 #include "sim/effects.h"
+#include "sim/flow.h"
 #include "sim/stars.h"
 
 namespace {
@@ -35,11 +36,13 @@ Shake drawShake(World& w) {
 
 bool runFrame(World& w, FrameClock& clock, std::uint64_t ticks, const Input& in, Shake& shake) {
     w.cues.clear();
+    w.outcome = {};
     const float dt = applyHitStop(w, measureDt(clock, ticks));
     const bool running = !wantsToQuit(in);
     scrollStars(w, dt);
     tickTimers(w, dt);
     runStateHandler(w, in, dt);
+    applyOutcome(w);
     w.flamePhase += dt * 20;
     shake = drawShake(w);
     clock.lastTicks = ticks;

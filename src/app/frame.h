@@ -22,10 +22,10 @@ inline constexpr float kMaxFrameDt = 0.1f;
 // The window's close request or a held Escape: the program ends after this frame.
 inline bool wantsToQuit(const Input& in) { return in.quitRequested || in.held(Key::Escape); }
 
-// Everything of a frame but drawing, in order: the cue set emptied, so it holds
-// this frame's cues alone; timing, hit-stop, quit and Escape, stars, timers, the
-// state handler, the flame phase and the shake offsets. The caller draws (and hands
-// the cues to the sound) between this and the next frame, with the shake worked out
-// here so the picture shakes as the frame left it. Returns false once the program
-// should end.
+// Everything of a frame but drawing, in order: the cue set and the outcome emptied,
+// so they hold this frame's alone; timing, hit-stop, quit and Escape, stars, timers,
+// the state handler, the outcome applied, the flame phase and the shake offsets.
+// The caller draws (and hands the cues to the sound, a finished score to the store)
+// between this and the next frame, with the shake worked out here so the picture
+// shakes as the frame left it. Returns false once the program should end.
 bool runFrame(World& w, FrameClock& clock, std::uint64_t ticks, const Input& in, Shake& shake);

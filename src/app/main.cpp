@@ -10,6 +10,7 @@
 #include "render/pause_overlay.h"
 #include "render/render.h"
 #include "sim/flow.h"
+#include "store/highscores.h"
 
 int main() {
     Platform platform;
@@ -42,6 +43,7 @@ int main() {
         if (input.pressed(Key::M)) audio.toggleMute();
         audio.setSilenced(loop.paused || loop.hidden);
         if (pass.ranFrame) audio.play(world.cues, tuneFor(world.state));
+        if (pass.ranFrame && world.outcome.finishedScore) saveHighScore(*world.outcome.finishedScore);
         if (pass.draw) {
             renderFrame(frame, world, shake.x, shake.y);
             if (loop.paused) drawPauseOverlay(frame);

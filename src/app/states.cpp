@@ -39,8 +39,15 @@ void updateHighScores(World& w, const Input& in) {
 // The continue is tested first; one bought this frame stands, even with R or Return
 // down in the same frame, so the credits are never spent for nothing.
 void updateGameOver(World& w, const Input& in) {
-    if (tryContinue(w, in)) return;
+    if (buyContinue(w, in)) {
+        resumeLostGame(w);
+        return;
+    }
     if (backToTitle(in)) returnToTitle(w);
+}
+
+void updateArmory(World& w, const Input& in) {
+    if (runShop(w, in)) closeArmory(w);
 }
 
 void updatePlaying(World& w, const Input& in, float dt) {
@@ -49,11 +56,11 @@ void updatePlaying(World& w, const Input& in, float dt) {
     detonateBomb(w, in);
     tryFire(w, in, dt);
     updateFormation(w, dt);
-    if (gameEnded(w)) return;  // a lost game plays no further step this frame
+    if (w.outcome.gameLost()) return;  // a lost game plays no further step this frame
     enemyFire(w, dt);
     moveBullets(w, dt);
     resolveHits(w);
-    if (gameEnded(w)) return;
+    if (w.outcome.gameLost()) return;
     updatePowerUps(w, dt);
     checkWaveClear(w);
     updateEffects(w, dt);
@@ -68,7 +75,7 @@ void updateBossFight(World& w, const Input& in, float dt) {
     updateBoss(w, dt);
     moveBossFightBullets(w, dt);
     resolveBossHits(w);
-    if (gameEnded(w)) return;
+    if (w.outcome.gameLost()) return;
     // Without these the fight's spent shots, sparks and popups would pile up.
     updatePowerUps(w, dt);
     updateEffects(w, dt);

@@ -9,6 +9,7 @@
 
 #include "core/colour.h"
 #include "core/cues.h"
+#include "core/outcome.h"
 #include "core/rng.h"
 
 enum class GameState { Title, Playing, Armory, BossFight, GameOver, HighScores };
@@ -135,6 +136,8 @@ struct World {
     std::vector<PowerUp> powerUps;
     std::vector<Particle> particles;
     std::vector<FloatingText> texts;
-    CueSet cues;  // what the sound should play for this frame; cleared as the frame starts
-    Rng rng;      // every random draw of play and of the shake, in the order the rules make them
+    CueSet cues;                            // what the sound should play for this frame; cleared as the frame starts
+    Outcome outcome;                        // what this frame's rules found; cleared as the frame starts
+    GameState lostIn = GameState::Playing;  // where the last lost game stood; a continue goes back there
+    Rng rng;  // every random draw of play and of the shake, in the order the rules make them
 };

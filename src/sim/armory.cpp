@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "sim/flow.h"
 #include "sim/powerups.h"
 
 namespace {
@@ -46,19 +45,18 @@ bool tryBuy(Player& p, std::size_t place, const Input& in) {
 
 std::span<const ShopOffer> shopOffers() { return kOffers; }
 
-void updateArmory(World& w, const Input& in) {
+bool runShop(World& w, const Input& in) {
     bool bought = false;
     for (std::size_t place = 0; place < std::size(kOffers); ++place) bought = tryBuy(w.player, place, in) || bought;
-    if (!bought && !in.pressed(Key::Space)) return;
+    if (!bought && !in.pressed(Key::Space)) return false;
     w.cues.record(bought ? Cue::Purchase : Cue::MenuConfirm);
-    closeArmory(w);
+    return true;
 }
 
-bool tryContinue(World& w, const Input& in) {
+bool buyContinue(World& w, const Input& in) {
     if (!in.pressed(Key::C) || w.player.credits < kContinueCost) return false;
     w.player.credits -= kContinueCost;
     w.player.lives = kContinueLives;
-    resumeLostGame(w);
     w.cues.record(Cue::Continue);
     return true;
 }

@@ -29,9 +29,9 @@ inline constexpr int kContinueCost = 500;
 inline constexpr int kContinueLives = 2;  // set, not added: a continue is a fresh pair of lives
 
 // The shop screen: every offer whose key went down this frame is bought, in
-// order 1 to 5, while the credits last; a purchase or Space closes the shop.
-void updateArmory(World& w, const Input& in);
+// order 1 to 5, while the credits last; true when a purchase or Space leaves it.
+bool runShop(World& w, const Input& in);
 
-// The continue branch of the game-over screen; true when a continue was bought.
-// It picks the lost game back up where it stood, in the fight it was lost in.
-bool tryContinue(World& w, const Input& in);
+// The continue of the game-over screen: with C pressed and the credits, pays and
+// sets the lives; true when a continue was bought, and the game is to be resumed.
+bool buyContinue(World& w, const Input& in);

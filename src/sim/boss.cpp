@@ -6,7 +6,6 @@
 
 #include "sim/combat.h"
 #include "sim/effects.h"
-#include "sim/flow.h"
 
 namespace {
 
@@ -62,14 +61,14 @@ void fireRing(World& w, const Boss& b, const StageRow& s) {
     }
 }
 
-// The kill pays once and empties the whole list, a second boss included; then the
-// shop opens.
+// The kill pays once and empties the whole list, a second boss included; the
+// frame's end opens the shop.
 void killBoss(World& w, Boss& b) {
     b.alive = false;
     w.score += kBossKillScore;
     w.player.credits += kBossKillCredits;
     w.bosses.clear();
-    openArmory(w);
+    w.outcome.bossDestroyed = true;
     w.cues.record(Cue::BossDestroyed);
 }
 
@@ -131,7 +130,7 @@ void moveBossFightBullets(World& w, float dt) {
 
 void resolveBossHits(World& w) {
     for (Bullet& b : w.bullets) {
-        if (gameEnded(w)) return;  // the lost game's score is final
+        if (w.outcome.shipLost) return;  // the lost game's score is final
         if (!b.active) continue;
         if (b.hostile)
             hitShip(w, b, kBossShipHit);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "sim/effects.h"
-#include "sim/flow.h"
 
 namespace {
 
@@ -124,7 +123,7 @@ void hitShip(World& w, Bullet& b, const ShipHitRules& rules) {
     p.lives -= 1;
     w.cues.record(Cue::PlayerHit);
     if (rules.resetsCombo) w.combo = 1;
-    if (p.lives <= 0) endGame(w);
+    if (p.lives <= 0) w.outcome.shipLost = true;
 }
 
 void moveBullets(World& w, float dt) {
@@ -138,7 +137,7 @@ void moveBullets(World& w, float dt) {
 
 void resolveHits(World& w) {
     for (Bullet& b : w.bullets) {
-        if (gameEnded(w)) return;  // the lost game's score is final
+        if (w.outcome.shipLost) return;  // the lost game's score is final
         if (!b.active) continue;
         if (b.hostile)
             hitShip(w, b, kFormationShipHit);

@@ -34,7 +34,7 @@ inline constexpr ShipHitRules kFormationShipHit{0.4f, true};
 inline constexpr ShipHitRules kBossShipHit{0.5f, false};
 
 // A hostile shot over the ship while it is not invulnerable: stops the shot, starts
-// the feedback timers, takes the shield or a life; the last life ends the game.
+// the feedback timers, takes the shield or a life; the last life lost is recorded.
 void hitShip(World& w, Bullet& b, const ShipHitRules& rules);
 
 // Moves a shot one frame along its velocity and runs its flight clock, on which a

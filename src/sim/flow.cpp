@@ -5,17 +5,38 @@
 #include "sim/boss.h"
 #include "sim/formation.h"
 #include "sim/stars.h"
-#include "store/highscores.h"
 
 namespace {
-
-bool livingBoss(const World& w) {
-    return std::any_of(w.bosses.begin(), w.bosses.end(), [](const Boss& b) { return b.alive; });
-}
 
 // A formation that ended the game still stands on the bottom line.
 bool formationLanded(const World& w) {
     return std::any_of(w.enemies.begin(), w.enemies.end(), [](const Enemy& e) { return e.alive && hasLanded(e); });
+}
+
+void openArmory(World& w) {
+    w.wave += 1;
+    w.state = GameState::Armory;
+    spawnFormation(w.wave, w.enemies, w.rng);
+}
+
+// Every fifth wave is the boss, fought over the dead formation, which stays listed
+// until the next one.
+void nextWave(World& w) {
+    ++w.wave;
+    if (w.wave % 5 != 0) {
+        spawnFormation(w.wave, w.enemies, w.rng);
+        return;
+    }
+    w.state = GameState::BossFight;
+    spawnBoss(w, w.wave);
+    w.cues.record(Cue::BossStage);  // the boss's arrival sounds its alarm
+}
+
+void endGame(World& w) {
+    w.outcome.finishedScore = w.score;
+    w.lostIn = w.state;
+    w.state = GameState::GameOver;
+    w.cues.record(Cue::GameOver);
 }
 
 }  // namespace
@@ -53,30 +74,16 @@ void returnToTitle(World& w) {
     w.cues.record(Cue::MenuConfirm);
 }
 
-void endGame(World& w) {
-    saveHighScore(w.score);
-    w.state = GameState::GameOver;
-    w.cues.record(Cue::GameOver);
-}
-
-void enterBossFight(World& w) {
-    w.state = GameState::BossFight;
-    spawnBoss(w, w.wave);
-    w.cues.record(Cue::BossStage);  // the boss's arrival sounds its alarm
-}
-
-void openArmory(World& w) {
-    w.wave += 1;
-    w.state = GameState::Armory;
-    spawnFormation(w.wave, w.enemies, w.rng);
+void applyOutcome(World& w) {
+    const Outcome& o = w.outcome;
+    if (o.bossDestroyed) openArmory(w);
+    if (o.waveCleared) nextWave(w);
+    if (o.gameLost()) endGame(w);
 }
 
 void closeArmory(World& w) { w.state = GameState::Playing; }
 
-// A landed formation is rebuilt, or the paid continue would end again in its first
-// frame; a living boss is fought on, or it would hang on screen, frozen and out of
-// reach of every shot.
 void resumeLostGame(World& w) {
     if (formationLanded(w)) spawnFormation(w.wave, w.enemies, w.rng);
-    w.state = livingBoss(w) ? GameState::BossFight : GameState::Playing;
+    w.state = w.lostIn;
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/geometry.h"
-#include "sim/flow.h"
 
 namespace {
 
@@ -94,14 +93,14 @@ void spawnFormation(int wave, std::vector<Enemy>& enemies, Rng& rng) {
     }
 }
 
-// Moves the living formation; the first enemy to land ends the game and the pass,
-// so the score is saved once and nothing moves after the loss.
+// Moves the living formation; the first enemy to land loses the game and ends the
+// pass, so nothing moves after the loss.
 void updateFormation(World& w, float dt) {
     for (Enemy& e : w.enemies) {
         if (!e.alive) continue;
         moveEnemy(e, dt);
         if (hasLanded(e)) {
-            endGame(w);
+            w.outcome.formationLanded = true;
             return;
         }
     }
@@ -117,16 +116,9 @@ void enemyFire(World& w, float dt) {
     }
 }
 
-// A wiped formation brings the next wave at once; every fifth wave is the boss,
-// fought over the dead formation, which stays listed until the next one.
 void checkWaveClear(World& w) {
     const bool anyAlive = std::any_of(w.enemies.begin(), w.enemies.end(), [](const Enemy& e) { return e.alive; });
     if (anyAlive) return;
-    ++w.wave;
+    w.outcome.waveCleared = true;
     w.cues.record(Cue::WaveCleared);
-    if (w.wave % 5 == 0) {
-        enterBossFight(w);
-    } else {
-        spawnFormation(w.wave, w.enemies, w.rng);
-    }
 }

@@ -21,7 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "store/highscores.h"
+// The table's reader and a save's result are the table's (store/highscores.h); this face
+// only names them, so the table's header does not come back to it through here.
+struct HighScoreReader;
+struct SaveResult;
 
 namespace store {
 

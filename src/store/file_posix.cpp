@@ -13,9 +13,11 @@
 #include <cerrno>
 #include <chrono>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "store/file.h"
+#include "store/highscores.h"
 
 namespace store {
 
@@ -77,6 +79,15 @@ namespace {
 
 // ---- Saving
 
+namespace fs = std::filesystem;
+
+SaveResult failed(std::string reason) { return {false, std::move(reason)}; }
+
+// The reason with the system's words for `error` after it.
+SaveResult failed(const char* what, int error) {
+    return {false, std::string(what) + ": " + std::system_category().message(error)};
+}
+
 // Writes all of `text`, riding out interrupted and short writes.
 bool writeAll(int fd, const std::string& text) {
     const char* next = text.data();
@@ -84,65 +95,134 @@ bool writeAll(int fd, const std::string& text) {
     while (left > 0) {
         const ssize_t n = ::write(fd, next, left);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
         next += n;
         left -= static_cast<std::size_t>(n);
     }
     return true;
 }
 
-std::string folderName(const std::filesystem::path& file) {
-    return file.has_parent_path() ? file.parent_path().string() : std::string(".");
+fs::path folderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+constexpr int kMostLinks = 40;  // the kernel's own limit
+
+// Where a save writes: `file`, or the end of the links there. A link leads a save only when
+// this user or root made it; anyone else's could send the write to any file this user may
+// write (the kernel's own link protection covers world-writable sticky folders only).
+struct Target {
+    fs::path path;
+    const char* refused = nullptr;  // why nothing may be written there
+};
+
+Target writeTarget(fs::path file) {
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {file};
+        if (st.st_uid != ::geteuid() && st.st_uid != 0) return {file, "the table is behind another user's link"};
+        std::error_code error;
+        const fs::path to = fs::read_symlink(file, error);
+        if (error) return {file, "the table's link could not be read"};
+        file = to.is_absolute() ? to : folderOf(file) / to;
+    }
+    return {file, "too many links lead to the table"};
 }
 
-// Two games saving at once must not drop each other's scores, so load-merge-write runs under
-// an advisory lock. It is taken on the folder: the table file itself is replaced by each save,
-// and a lock file would need a folder we may write. A lock held elsewhere past a short wait
-// skips the save; a folder that cannot be locked at all is saved to as before.
-class FolderLock {
-public:
-    explicit FolderLock(const std::filesystem::path& file) {
-        fd_ = ::open(folderName(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ < 0) return;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR) return;
+// The table, opened and locked for one save.
+struct Locked {
+    int fd = -1;
+    struct stat st {};
+    bool created = false;  // there was no table: this empty one stands in for it
+};
+
+// Two games saving at once must not drop each other's scores, so read-merge-write runs under
+// an advisory lock on the table itself: it needs no permission that a save does not need
+// anyway (a folder may be writable but not readable, mode 0333, and then gives no lock). A
+// missing table is created empty to have something to lock. Each save puts a new file in
+// place, so a lock won on a file that has been replaced meanwhile is let go and taken again
+// on the file now there. A lock held elsewhere past a short wait fails the save; a file
+// system that cannot lock at all is saved to unlocked.
+SaveResult lockTable(const fs::path& file, Locked& locked) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (;;) {
+        Locked l;
+        l.fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (l.fd < 0 && errno == ENOENT) {
+            l.fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+            if (l.fd < 0 && errno == EEXIST) continue;  // another game made it first
+            if (l.fd < 0) return failed("the table could not be created", errno);
+            l.created = true;
+        }
+        if (l.fd < 0) return failed("the table could not be read", errno);
+        if (::fstat(l.fd, &l.st) != 0 || !S_ISREG(l.st.st_mode)) {
+            ::close(l.fd);
+            return failed("the table is not a regular file");
+        }
+        while (::flock(l.fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR)) {
             if (std::chrono::steady_clock::now() >= deadline) {
-                held_ = false;
-                return;
+                ::close(l.fd);
+                return failed("another game's save held the table for a second");
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        struct stat now {};
+        if (::lstat(file.c_str(), &now) == 0 && sameFile(now, l.st)) {
+            locked = l;
+            return {true, {}};
+        }
+        ::close(l.fd);  // replaced while we waited: lock the new one
     }
-    ~FolderLock() {
-        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    bool held() const { return held_; }
-
-private:
-    int fd_ = -1;
-    bool held_ = true;
-};
-
-// The replacement keeps a regular file's read and write bits, never set-id or sticky bits; a
-// first file, or one that replaces a link, gets what a plain create would give it.
-mode_t replacementMode(const std::filesystem::path& file) {
-    struct stat old {};
-    if (::lstat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 0666;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
-// Fills the temporary and gets it onto the disk before it may take the old file's place.
-bool fillTemporary(int fd, const std::string& text, mode_t mode) {
-    return ::fchmod(fd, mode) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
+// The empty stand-in of a save that failed goes again, if it is still ours.
+void removeStandIn(const fs::path& file, const Locked& locked) {
+    struct stat now {};
+    if (locked.created && ::lstat(file.c_str(), &now) == 0 && sameFile(now, locked.st)) ::unlink(file.c_str());
+}
+
+// Reads the locked file, no further than the size it had when stamped, so a file that grows
+// while it is read still ends.
+bool readLocked(const Locked& locked, HighScoreReader& reader) {
+    return ::fcntl(locked.fd, F_SETFL, 0) == 0 && readOpenFile(locked.fd, locked.st.st_size, reader);
+}
+
+// A table the saver cannot read, or may not write, is left alone. A table with no write bit
+// at all was frozen by its owner, and root leaves it alone too.
+const char* refusal(const fs::path& file, const Locked& locked) {
+    if (locked.created) return nullptr;
+    if ((locked.st.st_mode & 0222) == 0) return "the table is read only";
+    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return "this user may not write the table";
+    return nullptr;
+}
+
+// The table stays its owner's. A save by root in a folder with no table yet makes the
+// folder's owner the table's, or the first game root plays there would lock the owner out.
+struct Owner {
+    uid_t user;
+    gid_t group;
+};
+
+Owner ownerFor(const fs::path& file, const Locked& locked) {
+    if (!locked.created || ::geteuid() != 0) return {locked.st.st_uid, locked.st.st_gid};
+    struct stat folder {};
+    if (::stat(folderOf(file).c_str(), &folder) != 0) return {locked.st.st_uid, locked.st.st_gid};
+    return {folder.st_uid, folder.st_gid};
+}
+
+// Makes `fd` belong to `owner`, where it does not already.
+bool giveTo(int fd, const Owner& owner) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    return (st.st_uid == owner.user && st.st_gid == owner.group) || ::fchown(fd, owner.user, owner.group) == 0;
 }
 
 // Makes the rename itself durable. Best effort: the new table is complete either way.
-void syncFolder(const std::string& folder) {
+void syncFolder(const fs::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -158,8 +238,8 @@ bool isTemporaryName(std::string_view name, std::string_view prefix) {
 
 // A save killed between creating and renaming its temporary leaves it behind. Removes those
 // older than a minute: regular files of this user only, and links are never followed.
-void removeStaleTemporaries(const std::filesystem::path& file) {
-    DIR* dir = ::opendir(folderName(file).c_str());
+void removeStaleTemporaries(const fs::path& file) {
+    DIR* dir = ::opendir(folderOf(file).c_str());
     if (dir == nullptr) return;
     const std::string prefix = "." + file.filename().string() + ".";
     timespec now{};
@@ -175,67 +255,97 @@ void removeStaleTemporaries(const std::filesystem::path& file) {
     ::closedir(dir);
 }
 
-enum class Replaced { Done, FolderDenied, Failed };
+// How the replace by rename went: done, refused where the table is (the folder's
+// permission, or an owner the saver cannot give), or failed with the table left as it was.
+enum class Replaced { Done, Refused, Failed };
 
-bool deniedByFolder(int error) { return error == EACCES || error == EPERM; }
+bool refusedByFolder(int error) { return error == EACCES || error == EPERM; }
 
 // Puts `text` in place of `file` in one step, so a crash, a full disk or a failed write leaves
 // the old file whole, and a failure leaves no temporary behind. The temporary is created
-// exclusively: nothing planted under its name is followed.
-Replaced replaceFile(const std::filesystem::path& file, const std::string& text) {
-    const std::string folder = folderName(file);
-    std::string temporary = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+// exclusively in the table's own folder (nothing planted under its name is followed), given
+// the table's owner and its read and write bits (never set-id bits), and synced first.
+Replaced replaceFile(const fs::path& file, const std::string& text, const Locked& locked, const Owner& owner,
+                     int& error) {
+    std::string temporary = (folderOf(file) / ("." + file.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return deniedByFolder(errno) ? Replaced::FolderDenied : Replaced::Failed;
-    bool written = fillTemporary(fd, text, replacementMode(file));
+    if (fd < 0) {
+        error = errno;
+        return refusedByFolder(error) ? Replaced::Refused : Replaced::Failed;
+    }
+    const bool given = giveTo(fd, owner);
+    bool written = given && ::fchmod(fd, locked.st.st_mode & 0666) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
+    error = errno;
     written = ::close(fd) == 0 && written;
     if (written && ::rename(temporary.c_str(), file.c_str()) == 0) {
-        syncFolder(folder);
+        syncFolder(folderOf(file));
         return Replaced::Done;
     }
-    const int error = errno;
+    if (written) error = errno;
     ::unlink(temporary.c_str());
     // A sticky folder lets us create a file but not replace another user's.
-    return written && deniedByFolder(error) ? Replaced::FolderDenied : Replaced::Failed;
+    return !given || (written && refusedByFolder(error)) ? Replaced::Refused : Replaced::Failed;
 }
 
-// The shared score file: a folder we may not write holding a file we may. The file is
-// rewritten in place, the very one that was read, with no crash guarantee.
-bool rewriteInPlace(const std::filesystem::path& file, const std::string& text, const Stamp& read) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool written = false;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && stampOf(st).device == read.device &&
-        stampOf(st).identity == read.identity && ::fcntl(fd, F_SETFL, 0) == 0 && writeAll(fd, text) &&
-        ::ftruncate(fd, static_cast<off_t>(text.size())) == 0) {
-        written = ::fsync(fd) == 0;
+// The table where it is: a folder we may not write holding a file we may, or a file whose
+// owner a new file could not have. The very file that was read and locked is rewritten, with
+// no crash guarantee; a link put there meanwhile is not followed.
+bool rewriteInPlace(const fs::path& file, const std::string& text, const Locked& locked, int& error) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return false;
     }
+    struct stat st {};
+    bool written = ::fstat(fd, &st) == 0 && sameFile(st, locked.st) && ::fcntl(fd, F_SETFL, 0) == 0 &&
+                   writeAll(fd, text) && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
+    error = written ? 0 : errno;
+    if (!written && error == 0) error = ESTALE;  // not the file that was read
     ::close(fd);
     return written;
 }
 
-}  // namespace
-
-SaveResult saveFile(const std::filesystem::path& file, const Merge& merge) {
-    const FolderLock lock(file);
-    if (!lock.held()) return {false, "another game's save holds the table"};
+SaveResult saveLocked(const fs::path& file, const Merge& merge, const Locked& locked) {
     HighScoreReader reader;
-    const Read old = readFile(file, reader);
-    if (old.found == Found::Unreadable) return {false, "the table could not be read"};
-    // The folder's permission is enough to rename over a file; the file's own says whether we may.
-    if (old.found == Found::Table && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
-        return {false, "the table may not be written by this user"};
-    }
-    const std::string text = merge(old.found == Found::Table ? finishHighScores(reader) : std::vector<int>{});
+    if (!readLocked(locked, reader)) return failed("the table could not be read", errno);
+    if (const char* refused = refusal(file, locked)) return failed(refused);
+    const std::string text = merge(locked.created ? std::vector<int>{} : finishHighScores(reader));
+    const Owner owner = ownerFor(file, locked);
+    if (locked.created && !giveTo(locked.fd, owner)) return failed("the new table could not be given its owner", errno);
 
     removeStaleTemporaries(file);
-    const Replaced replaced = replaceFile(file, text);
+    int error = 0;
+    const Replaced replaced = replaceFile(file, text, locked, owner, error);
     if (replaced == Replaced::Done) return {true, {}};
-    if (replaced == Replaced::FolderDenied && old.found == Found::Table && rewriteInPlace(file, text, old.stamp)) {
+    if (replaced == Replaced::Refused && !locked.created && rewriteInPlace(file, text, locked, error)) {
         return {true, {}};
     }
-    return {false, "the table could not be written"};
+    return failed("the new table could not be written", error);
+}
+
+}  // namespace
+
+SaveResult saveFile(const fs::path& file, const Merge& merge) {
+    // Through links of any kind, what is there must be a regular file or nothing.
+    struct stat named {};
+    const bool exists = ::stat(file.c_str(), &named) == 0;
+    if (!exists && errno != ENOENT) return failed("the table could not be read", errno);
+    if (exists && !S_ISREG(named.st_mode)) return failed("the table is not a regular file");
+
+    const Target target = writeTarget(file);
+    if (target.refused) return failed(target.refused);
+    Locked locked;
+    SaveResult result = lockTable(target.path, locked);
+    if (!result.saved) return result;
+    // Links change hands too: what the name leads to must be the very file the save locked.
+    if (::stat(file.c_str(), &named) != 0 || !sameFile(named, locked.st)) {
+        result = failed("the table changed while it was saved");
+    } else {
+        result = saveLocked(target.path, merge, locked);
+    }
+    if (!result.saved) removeStandIn(target.path, locked);
+    ::close(locked.fd);  // closing releases the lock
+    return result;
 }
 
 }  // namespace store

@@ -50,8 +50,10 @@ struct SaveResult {
     std::string reason;  // why nothing was written, in a few words for the log
 };
 
-// Merges one score into the file, keeping the best five. Never throws. Writes nothing when the
-// file exists but could not be read, may not be written by this user, or another game's save
-// holds the table past a short wait.
+// Merges one score into the file, keeping the best five; the table keeps its owner, and a link
+// made by this user or root leads to the table that is saved. Never throws. Writes nothing
+// when the file exists but could not be read, has no write bit or may not be written by this
+// user, is behind another user's link, or another game's save holds the table past a short
+// wait; the result says why.
 SaveResult saveHighScore(int score);
 SaveResult saveHighScore(int score, const std::filesystem::path& file);

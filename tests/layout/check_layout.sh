@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The source layout's rules, checked on the tree: each folder includes only the
-# folders below it, the render pass only reads the World, every change of screen
-# goes through src/sim/flow.cpp, no code draws from the C library's generator,
+# folders below it, no module reaches itself through others' includes, the render
+# pass only reads the World, every change of screen goes through src/sim/flow.cpp
+# and no other rule file calls one, no code draws from the C library's generator,
 # and only the platform and main include SDL.
 # Usage: check_layout.sh SRC_DIR
 set -u
@@ -17,7 +18,7 @@ fail() {
 declare -A allowed=(
     [core]="core"
     [store]="store core"
-    [sim]="sim store core"
+    [sim]="sim core"
     [render]="render sim store core"
     [audio]="audio core"
     [platform]="platform render audio core"
@@ -46,6 +47,46 @@ done < <(grep -rHnP '(?<!const )\bWorld\s*&' "$src/render")
 while IFS= read -r hit; do
     fail "${hit#"$src"/} changes the screen outside src/sim/flow.cpp"
 done < <(grep -rHnP '\.state\s*=(?!=)' "$src" | grep -v "^$src/sim/flow.cpp:")
+
+# The rules record what play finds; the changes of screen are flow's, called by
+# the app's handlers and its end-of-frame step alone, so no rule file reaches them.
+while IFS= read -r hit; do
+    fail "${hit#"$src"/} reaches the changes of screen from a rule file"
+done < <(grep -rHn '^#include "sim/flow.h"' "$src/sim" | grep -v "^$src/sim/flow\.[ch]")
+
+# No module (a .h with its .cpp) reaches itself through the includes of others.
+# A module's private header (X_impl.h, shared by the files that implement X) is
+# part of X.
+declare -A uses=()
+while IFS=: read -r file _ target; do
+    from=${file#"$src"/}
+    from=${from%.*}
+    from=${from%_impl}
+    to=${target%.*}
+    to=${to%_impl}
+    [[ $from == "$to" ]] || uses[$from]+=" $to"
+done < <(grep -rHno --include='*.h' --include='*.cpp' '^#include "[^"]*"' "$src" |
+    sed -E 's/#include "([^"]*)"/\1/')
+declare -A seen=()  # 1: on the path being walked, 2: walked, no circle through it
+path=()
+walk() {
+    local module=$1 next i
+    seen[$module]=1
+    path+=("$module")
+    for next in ${uses[$module]-}; do
+        if [[ ${seen[$next]-} == 1 ]]; then
+            for i in "${!path[@]}"; do [[ ${path[$i]} == "$next" ]] && break; done
+            fail "include circle: ${path[*]:$i} -> $next"
+        elif [[ -z ${seen[$next]-} ]]; then
+            walk "$next"
+        fi
+    done
+    unset 'path[-1]'
+    seen[$module]=2
+}
+for module in "${!uses[@]}"; do
+    [[ -n ${seen[$module]-} ]] || walk "$module"
+done
 
 # Every random draw comes from the World's own generator, never the C library's,
 # whose sequence differs between platforms. Comments may name it.

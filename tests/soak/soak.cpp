@@ -53,10 +53,10 @@ struct ScheduleName {
     std::uint64_t pinnedHash;  // of the World that ends the pinned game
 };
 constexpr ScheduleName kSchedules[] = {
-    {"60hz", Schedule::Hz60, 0x5edeaea0326a9eaeull},
-    {"144hz", Schedule::Hz144, 0xf76e13f023900300ull},
-    {"500hz", Schedule::Hz500, 0x820f3ceb85150de3ull},
-    {"jitter", Schedule::Jitter, 0x67259711bcce89d8ull},
+    {"60hz", Schedule::Hz60, 0x6178878e96a4037dull},
+    {"144hz", Schedule::Hz144, 0x29f568c68525d9cbull},
+    {"500hz", Schedule::Hz500, 0x707103ce8af39d8cull},
+    {"jitter", Schedule::Jitter, 0x724f8d75618026b3ull},
 };
 
 // Milliseconds between frame starts in a jittered mix: fast and slow frames,

@@ -72,6 +72,10 @@ void hashRecord(Hasher& f, const Player& p) {
         f(p.weaponClass), f(p.powerLevel), f(p.thrusterLevel), f(p.capacitorLevel), f(p.drones), f(p.credits);
 }
 void hashRecord(Hasher& f, const CueSet& c) { f(c.bits), f(c.recording); }
+void hashRecord(Hasher& f, const Outcome& o) {
+    f(o.shipLost), f(o.formationLanded), f(o.waveCleared), f(o.bossDestroyed), f(o.finishedScore.has_value()),
+        f(o.finishedScore.value_or(0));
+}
 void hashRecord(Hasher& f, const Rng& r) { f(r.words), f(r.front), f(r.rear); }
 void hashRecord(Hasher& f, const World& w) {
     f(w.state), f(w.score), f(w.combo), f(w.comboTimer), f(w.wave), f(w.fireCooldown), f(w.shakeTimer),
@@ -79,6 +83,8 @@ void hashRecord(Hasher& f, const World& w) {
     hashRecord(f, w.player);
     f(w.stars), f(w.bullets), f(w.enemies), f(w.bosses), f(w.powerUps), f(w.particles), f(w.texts);
     hashRecord(f, w.cues);
+    hashRecord(f, w.outcome);
+    f(w.lostIn);
     hashRecord(f, w.rng);
 }
 
@@ -126,7 +132,8 @@ std::string unhashedFields() {
     checkCount<FloatingText>(out, "FloatingText", 6);
     checkCount<Player>(out, "Player", 15);
     checkCount<CueSet>(out, "CueSet", 2);
+    checkCount<Outcome>(out, "Outcome", 5);
     checkCount<Rng>(out, "Rng", 3);
-    checkCount<World>(out, "World", 19);
+    checkCount<World>(out, "World", 21);
     return out;
 }

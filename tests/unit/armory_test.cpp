@@ -175,7 +175,7 @@ TEST(ShopVisits, SpaceFromTheFightDoesNotSkipTheShop) {
         w.state = GameState::BossFight;
         FrameDriver play(w);
         for (int i = 0; i < framesHeldInTheFight; ++i) play.frame({Key::Space});
-        w.state = GameState::Armory;  // as the killing shot sets it in that frame
+        w.state = GameState::Armory;  // as the killing frame leaves it
         w.player.credits = 900;
         for (int i = 0; i < 4; ++i) play.frame({Key::Space});
         EXPECT_EQ(w.state, GameState::Armory);
@@ -242,7 +242,7 @@ World continuedAs(World w, GameState resumed) {
 TEST(Continue, AfterAHostileShotResumesAsItWas) {
     World w = lostToAShot();
     const World expected = continuedAs(w, GameState::Playing);
-    EXPECT_TRUE(tryContinue(w, keys({Key::C})));
+    updateGameOver(w, keys({Key::C}));
     EXPECT_EQ(dump(w), dump(expected));
     EXPECT_FLOAT_EQ(w.player.invulnTimer, 1.5f);
 }
@@ -266,6 +266,7 @@ TEST(Continue, AfterTheFormationLandedRebuildsItsWave) {
 // Lost in a boss fight: the fight goes on with the boss as it was.
 TEST(Continue, AfterABossFightResumesTheFight) {
     World w = lostToAShot();
+    w.lostIn = GameState::BossFight;
     w.wave = 5;
     for (Enemy& e : w.enemies) e.alive = false;  // the wave before the boss, all shot down
     w.bosses = {Boss{312, 80, 180, 110, 640, 1800, 2, true, 0.3f, 12.5f}};
@@ -276,9 +277,9 @@ TEST(Continue, AfterABossFightResumesTheFight) {
 
 struct Resumption {
     const char* name;
+    GameState lostIn;
     std::vector<Enemy> enemies;
     std::vector<Boss> bosses;
-    GameState resumed;
     bool rebuilt;
 };
 
@@ -290,14 +291,17 @@ Boss boss(bool alive) {
     return b;
 }
 
+// The continue goes back to where the game was lost: play, the fight, or the shop
+// of a boss destroyed in the frame that lost the last life.
 const Resumption kResumptions[] = {
-    {"FormationHigh", {enemy(300, true)}, {}, GameState::Playing, false},
-    {"JustAboveTheLine", {enemy(749.9f, true)}, {}, GameState::Playing, false},
-    {"OnTheLine", {enemy(300, true), enemy(750, true)}, {}, GameState::Playing, true},
-    {"DeadBelowTheLine", {enemy(800, false), enemy(300, true)}, {}, GameState::Playing, false},
-    {"LivingBoss", {enemy(100, false)}, {boss(true)}, GameState::BossFight, false},
-    {"DeadBossStillListed", {enemy(100, false)}, {boss(false)}, GameState::Playing, false},
-    {"LivingBossAmongDead", {}, {boss(false), boss(true)}, GameState::BossFight, false},
+    {"FormationHigh", GameState::Playing, {enemy(300, true)}, {}, false},
+    {"JustAboveTheLine", GameState::Playing, {enemy(749.9f, true)}, {}, false},
+    {"OnTheLine", GameState::Playing, {enemy(300, true), enemy(750, true)}, {}, true},
+    {"DeadBelowTheLine", GameState::Playing, {enemy(800, false), enemy(300, true)}, {}, false},
+    {"DeadFormationAboveTheLine", GameState::Playing, {enemy(100, false)}, {}, false},
+    {"LivingBoss", GameState::BossFight, {enemy(100, false)}, {boss(true)}, false},
+    {"LivingBossAmongDead", GameState::BossFight, {}, {boss(false), boss(true)}, false},
+    {"ShopTheKillEarned", GameState::Armory, {enemy(50, true), enemy(100, true)}, {}, false},
 };
 
 std::vector<float> heights(const std::vector<Enemy>& enemies) {
@@ -313,10 +317,11 @@ class Continues : public ::testing::TestWithParam<Resumption> {};
 TEST_P(Continues, ResumeWhereThePlayCanGoOn) {
     const Resumption& c = GetParam();
     World w = lostToAShot();
+    w.lostIn = c.lostIn;
     w.enemies = c.enemies;
     w.bosses = c.bosses;
-    ASSERT_TRUE(tryContinue(w, keys({Key::C})));
-    EXPECT_EQ(w.state, c.resumed);
+    updateGameOver(w, keys({Key::C}));
+    EXPECT_EQ(w.state, c.lostIn);
     std::vector<Enemy> rebuilt;
     Rng any;
     spawnFormation(w.wave, rebuilt, any);
@@ -330,9 +335,9 @@ INSTANTIATE_TEST_SUITE_P(Armory, Continues, ::testing::ValuesIn(kResumptions),
 TEST(Continue, NeedsAFreshPressOfCAnd500Credits) {
     World w = lostToAShot();
     const std::string before = dump(w);
-    EXPECT_FALSE(tryContinue(w, keys({}, {Key::C})));
+    updateGameOver(w, keys({}, {Key::C}));
     w.player.credits = 499;
-    EXPECT_FALSE(tryContinue(w, keys({Key::C})));
+    updateGameOver(w, keys({Key::C}));
     w.player.credits = 750;
     EXPECT_EQ(dump(w), before);
 }
@@ -344,9 +349,9 @@ TEST(Continue, CostsWhatTheGameOverScreenQuotes) {
     ASSERT_GT(price, 0);
     World w = lostToAShot();
     w.player.credits = price - 1;
-    EXPECT_FALSE(tryContinue(w, keys({Key::C})));
+    EXPECT_FALSE(buyContinue(w, keys({Key::C})));
     w.player.credits = price;
-    EXPECT_TRUE(tryContinue(w, keys({Key::C})));
+    EXPECT_TRUE(buyContinue(w, keys({Key::C})));
     EXPECT_EQ(w.player.credits, 0);
 }
 

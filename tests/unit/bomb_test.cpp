@@ -107,7 +107,7 @@ TEST(Bomb, InTheBossFightTakes300OffEveryBossAndNeverKills) {
     // Below 0 it still stands; the next shot that hits it, however weak, ends it.
     w.bullets.push_back(shotAt(330, 120, WeaponClass::Spread, 0.01f));
     resolveBossHits(w);
-    EXPECT_EQ(w.state, GameState::Armory);
+    EXPECT_TRUE(w.outcome.bossDestroyed);
     EXPECT_TRUE(w.bosses.empty());
 }
 

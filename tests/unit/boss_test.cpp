@@ -3,14 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "app/frame.h"
 #include "app/states.h"
+#include "flow_test_support.h"
 #include "play_builders.h"
+#include "sim/flow.h"
 #include "sim/formation.h"
-#include "temp_workdir.h"
 
 namespace {
 
@@ -204,6 +206,9 @@ TEST(BossHits, KillPaysOnceOpensTheShopAndBuildsTheNextFormation) {
     std::vector<Enemy> expected;
     spawnFormation(6, expected, hand);
     resolveBossHits(w);
+    EXPECT_TRUE(w.outcome.bossDestroyed);
+    EXPECT_EQ(w.wave, 5);  // the shop opens as the frame ends
+    applyOutcome(w);
 
     EXPECT_EQ(w.score, 1000 + 40 + 25000);
     EXPECT_EQ(w.player.credits, 570);
@@ -236,6 +241,7 @@ TEST(BossHits, TwoBossesASpentShotStopsAtTheFirstAndOneKillEmptiesBoth) {
     piercing.rehitChances = 1;
     w.bullets.push_back(piercing);
     resolveBossHits(w);
+    applyOutcome(w);
     EXPECT_TRUE(w.bosses.empty());
     EXPECT_EQ(w.score, 20 + 20 + 20 + 25000);
     EXPECT_EQ(w.wave, 11);
@@ -263,10 +269,9 @@ TEST(BossHits, ShipHitShakesLongerAndKeepsTheCombo) {
 
 // Whole boss-fight frames: the ship on its last life, a shot that would kill the
 // boss and a pickup over the ship, in either order in the bullet list.
-struct LastLifeInFight : InTempDir {
+struct LastLifeInFight : ::testing::Test {
     World w = playWorld(GameState::BossFight);
     void SetUp() override {
-        InTempDir::SetUp();
         w.wave = 5;
         w.score = 500;
         w.player.lives = 1;
@@ -277,10 +282,10 @@ struct LastLifeInFight : InTempDir {
 
 TEST_F(LastLifeInFight, LossFoundFirstStopsTheBossKill) {
     w.bullets = {enemyShotAt(345, 790), shotAt(340, 130)};
-    updateBossFight(w, Input{}, 0.016f);
+    FrameDriver(w).frame({});
     EXPECT_EQ(w.state, GameState::GameOver);
     EXPECT_EQ(w.score, 500);
-    EXPECT_EQ(timesSaved(500), 1);
+    EXPECT_EQ(w.outcome.finishedScore, 500);
     EXPECT_EQ(w.player.credits, 0);
     ASSERT_EQ(w.bosses.size(), 1u);
     EXPECT_TRUE(w.bosses[0].alive);
@@ -290,16 +295,29 @@ TEST_F(LastLifeInFight, LossFoundFirstStopsTheBossKill) {
     EXPECT_EQ(w.player.bombs, 2);
 }
 
-TEST_F(LastLifeInFight, KillFoundFirstKeepsItsRewardsButTheGameIsLost) {
+// The kill and its reward stand and so does the loss; a paid continue then opens the
+// shop the kill earned, and leaving it goes on to the next wave.
+TEST_F(LastLifeInFight, KillFoundFirstKeepsItsRewardsAndTheContinueOpensTheShop) {
     w.bullets = {shotAt(340, 130), enemyShotAt(345, 790)};
-    updateBossFight(w, Input{}, 0.016f);
+    FrameDriver play(w);
+    play.frame({});
     EXPECT_EQ(w.state, GameState::GameOver);
     EXPECT_EQ(w.score, 500 + 20 + 25000);
-    EXPECT_EQ(timesSaved(500 + 20 + 25000), 1);  // the score shown is the score saved
+    EXPECT_EQ(w.outcome.finishedScore, 500 + 20 + 25000);  // the score shown is the score saved
+    EXPECT_EQ(w.player.credits, 500);
     EXPECT_TRUE(w.bosses.empty());
     EXPECT_EQ(w.wave, 6);
-    EXPECT_FALSE(w.enemies.empty());
+    ASSERT_EQ(w.enemies.size(), 16u);  // wave 6: four rows of four
     EXPECT_TRUE(w.powerUps[0].active);
+
+    play.frame({Key::C});
+    EXPECT_EQ(w.state, GameState::Armory);
+    EXPECT_EQ(w.player.credits, 0);
+    EXPECT_EQ(w.player.lives, 2);
+    play.frame({Key::Space});
+    EXPECT_EQ(w.state, GameState::Playing);
+    EXPECT_EQ(w.wave, 6);
+    EXPECT_TRUE(std::all_of(w.enemies.begin(), w.enemies.end(), [](const Enemy& e) { return e.alive && e.y < 300; }));
 }
 
 TEST(BossFightFrame, EndsWithPickupsEffectsAndTheSweep) {

@@ -158,9 +158,7 @@ TEST_F(ShipHitFixture, InvulnerableShipLetsShotsThrough) {
 
 // A whole frame of play: the losing hit is found first, and everything after it
 // in the frame would change the score or the state if it ran.
-struct LastLife : InTempDir {};
-
-TEST_F(LastLife, EndsTheGameAndNothingLaterInTheFrameCounts) {
+TEST(LastLife, EndsTheGameAndNothingLaterInTheFrameCounts) {
     World w = playWorld();
     w.score = 777;
     w.wave = 4;  // clearing this wave would start the boss fight
@@ -169,11 +167,13 @@ TEST_F(LastLife, EndsTheGameAndNothingLaterInTheFrameCounts) {
     w.bullets = {enemyShotAt(345, 790), shotAt(110, 305)};
     w.powerUps.push_back({340, 785, 22, 22, 160, PowerUpKind::ExtraBomb, true});
     updatePlaying(w, Input{}, 0.016f);
+    EXPECT_TRUE(w.outcome.shipLost);
+    applyOutcome(w);
 
     EXPECT_EQ(w.state, GameState::GameOver);
     EXPECT_EQ(w.player.lives, 0);
     EXPECT_EQ(w.score, 777);
-    EXPECT_EQ(timesSaved(777), 1);
+    EXPECT_EQ(w.outcome.finishedScore, 777);
     EXPECT_EQ(w.player.credits, 0);
     EXPECT_TRUE(w.enemies[0].alive);
     EXPECT_TRUE(w.bullets[1].active);

@@ -3,13 +3,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/states.h"
 #include "core/world.h"
+#include "flow_test_support.h"
+#include "play_builders.h"
+#include "sim/flow.h"
 #include "sim/formation.h"
-#include "temp_workdir.h"
 
 namespace {
 
@@ -146,37 +149,34 @@ TEST(UpdateFormation, AnEnemyPressedOnAWallFlipsEveryFrame) {
     }
 }
 
-// A landing saves the score to highscores.dat in the working directory, so these
-// tests run in a directory of their own and leave nothing behind.
-struct Landing : InTempDir {};
-
-TEST_F(Landing, BottomLineIsReachedAtExactly750) {
+TEST(Landing, BottomLineIsReachedAtExactly750) {
     World w;
     w.state = GameState::Playing;
     w.enemies = {enemyAt(300, 749.9f, 40, 0)};
     updateFormation(w, 0.016f);
-    EXPECT_EQ(w.state, GameState::Playing);
+    EXPECT_FALSE(w.outcome.formationLanded);
 
     w.enemies = {enemyAt(300, 750, 40, 0)};
     updateFormation(w, 0.016f);
-    EXPECT_EQ(w.state, GameState::GameOver);
+    EXPECT_TRUE(w.outcome.formationLanded);
+    EXPECT_EQ(w.state, GameState::Playing);  // the frame's end ends the game
 }
 
-TEST_F(Landing, SinkingOntoTheLineInThisFrameEndsTheGame) {
+TEST(Landing, SinkingOntoTheLineInThisFrameLosesTheGame) {
     World w;
     w.state = GameState::Playing;
     w.enemies = {enemyAt(300, 748, 40, 20)};
     updateFormation(w, 0.1f);  // 748 + 2
-    EXPECT_EQ(w.state, GameState::GameOver);
+    EXPECT_TRUE(w.outcome.formationLanded);
 }
 
 // The first landing ends the pass: enemies before it moved, those after it did not.
-TEST_F(Landing, TheFirstLandingStopsThePass) {
+TEST(Landing, TheFirstLandingStopsThePass) {
     World w;
     w.state = GameState::Playing;
     w.enemies = {enemyAt(100, 100), enemyAt(200, 760), enemyAt(300, 770), enemyAt(400, 100)};
     updateFormation(w, 0.1f);
-    EXPECT_EQ(w.state, GameState::GameOver);
+    EXPECT_TRUE(w.outcome.formationLanded);
     EXPECT_FLOAT_EQ(w.enemies[0].swayTime, 0.1f);
     EXPECT_FLOAT_EQ(w.enemies[1].swayTime, 0.1f);
     EXPECT_EQ(w.enemies[2].swayTime, 0);
@@ -184,14 +184,22 @@ TEST_F(Landing, TheFirstLandingStopsThePass) {
     EXPECT_EQ(w.enemies[3].swayTime, 0);
 }
 
-TEST_F(Landing, TwoEnemiesOnTheLineSaveTheScoreOnce) {
+// The frame ends the game with the score it showed as its finished score, for the
+// program to hand to the store; the rules themselves write nothing.
+struct LandingFrame : InTempDir {};
+
+TEST_F(LandingFrame, EndsTheGameWithItsScoreAndWritesNothing) {
     World w;
     w.state = GameState::Playing;
     w.score = 4321;
     w.enemies = {enemyAt(200, 760), enemyAt(300, 770)};
-    updatePlaying(w, Input{}, 0.016f);
+    FrameDriver play(w);
+    play.frame({});
     EXPECT_EQ(w.state, GameState::GameOver);
-    EXPECT_EQ(timesSaved(4321), 1);
+    EXPECT_EQ(w.outcome.finishedScore, 4321);
+    EXPECT_TRUE(dirIsEmpty());
+    play.frame({});
+    EXPECT_EQ(w.outcome.finishedScore, std::nullopt) << "one finished score a game";
 }
 
 // ---- enemyFire ----
@@ -299,6 +307,12 @@ std::vector<Enemy> deadFormation(int wave) {
     return enemies;
 }
 
+// The wave check and the frame's end that applies what it found.
+void checkAndApply(World& w) {
+    checkWaveClear(w);
+    applyOutcome(w);
+}
+
 TEST(CheckWaveClear, AnyLivingEnemyHoldsTheWave) {
     World w;
     w.state = GameState::Playing;
@@ -306,7 +320,7 @@ TEST(CheckWaveClear, AnyLivingEnemyHoldsTheWave) {
     w.enemies = deadFormation(4);
     w.enemies[20].alive = true;
     const Rng before = w.rng;
-    checkWaveClear(w);
+    checkAndApply(w);
     EXPECT_EQ(w.wave, 4);
     EXPECT_EQ(w.enemies.size(), 21u);
     EXPECT_TRUE(w.bosses.empty());
@@ -318,7 +332,7 @@ TEST(CheckWaveClear, AClearedWaveBringsTheNextFormation) {
     w.state = GameState::Playing;
     w.wave = 1;
     w.enemies = deadFormation(1);
-    checkWaveClear(w);
+    checkAndApply(w);
     EXPECT_EQ(w.wave, 2);
     EXPECT_EQ(w.state, GameState::Playing);
     ASSERT_EQ(w.enemies.size(), 10u);
@@ -332,7 +346,7 @@ TEST(CheckWaveClear, EveryFifthWaveIsTheBoss) {
     w.state = GameState::Playing;
     w.wave = 4;
     w.enemies = deadFormation(4);
-    checkWaveClear(w);
+    checkAndApply(w);
     EXPECT_EQ(w.wave, 5);
     EXPECT_EQ(w.state, GameState::BossFight);
     ASSERT_EQ(w.bosses.size(), 1u);
@@ -345,7 +359,7 @@ TEST(CheckWaveClear, AnEmptyListCountsAsCleared) {
     World w;
     w.state = GameState::Playing;
     w.wave = 9;
-    checkWaveClear(w);
+    checkAndApply(w);
     EXPECT_EQ(w.wave, 10);
     EXPECT_EQ(w.state, GameState::BossFight);
     ASSERT_EQ(w.bosses.size(), 1u);
@@ -359,6 +373,7 @@ TEST(CheckWaveClear, ThePlayFrameAdvancesTheWaveAndTheNewFormationWaits) {
     w.wave = 2;
     w.enemies = deadFormation(2);
     updatePlaying(w, Input{}, 0.016f);
+    applyOutcome(w);
     EXPECT_EQ(w.wave, 3);
     ASSERT_EQ(w.enemies.size(), 12u);
     EXPECT_EQ(w.enemies[0].x, 80);

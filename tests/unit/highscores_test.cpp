@@ -25,6 +25,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "read_fault.h"
@@ -68,20 +69,29 @@ struct Entry {
     unsigned mode = 0;
     ino_t inode = 0;
     std::string data;  // a file's bytes or a link's target
+    uid_t owner = 0;
+    gid_t group = 0;
     bool operator==(const Entry&) const = default;
 };
 
 void PrintTo(const Entry& e, std::ostream* os) {
-    *os << e.kind << " " << std::oct << e.mode << std::dec << " inode " << e.inode << " [" << e.data << "]";
+    *os << e.kind << " " << std::oct << e.mode << std::dec << " inode " << e.inode << " owner " << e.owner << ":"
+        << e.group << " [" << e.data << "]";
 }
 
 Entry entryOf(const fs::path& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return {};
-    Entry e{'?', static_cast<unsigned>(st.st_mode & 07777), st.st_ino, {}};
-    if (S_ISREG(st.st_mode)) e = {'f', e.mode, e.inode, readFile(path)};
+    Entry e{'?', static_cast<unsigned>(st.st_mode & 07777), st.st_ino, {}, st.st_uid, st.st_gid};
+    if (S_ISREG(st.st_mode)) {
+        e.kind = 'f';
+        e.data = readFile(path);
+    }
     if (S_ISDIR(st.st_mode)) e.kind = 'd';
-    if (S_ISLNK(st.st_mode)) e = {'l', e.mode, e.inode, fs::read_symlink(path).string()};
+    if (S_ISLNK(st.st_mode)) {
+        e.kind = 'l';
+        e.data = fs::read_symlink(path).string();
+    }
     if (S_ISFIFO(st.st_mode)) e.kind = 'p';
     if (S_ISSOCK(st.st_mode)) e.kind = 's';
     if (S_ISCHR(st.st_mode)) e.kind = 'c';
@@ -92,7 +102,8 @@ Entry entryOf(const fs::path& path) {
 std::map<std::string, Entry> snapshot(const fs::path& root) {
     std::map<std::string, Entry> entries;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
-        entries[fs::relative(e.path(), root).string()] = entryOf(e.path());
+        // lexically: fs::relative would follow a link to name what it points at
+        entries[e.path().lexically_relative(root).string()] = entryOf(e.path());
     }
     return entries;
 }
@@ -377,11 +388,12 @@ TEST_F(HighScoreFile, ReplacementKeepsThePermissionsAPlainWriteWould) {
     ::umask(mask);
 }
 
-// ---- Whatever lies at highscores.dat: nothing hangs, nothing unread is overwritten, and the
-// file's own permission decides whether it is written.
+// ---- Whatever lies at highscores.dat, and whoever owns it: nothing hangs, nothing unread is
+// overwritten, the file's own permission decides whether it is written, the table keeps its
+// owner, and only the saver's own links (or root's) are followed for writing.
 
 enum class Who { Self, NormalUser, ReadError };
-enum class After { Unchanged, InPlace, Replaced };
+enum class After { Unchanged, InPlace, Replaced, Created };
 
 struct Hostile {
     const char* name;
@@ -389,7 +401,8 @@ struct Hostile {
     Who who;                                 // who saves, or the fault the save meets
     Table loaded;                            // what that saver's load returns
     After after;
-    std::string saved;  // the file's bytes after an InPlace or Replaced save
+    std::string saved;                   // the table's bytes after it was written
+    const char* table = kHighScoreFile;  // where the table lies, below the folder
 };
 
 void PrintTo(const Hostile& c, std::ostream* os) { *os << c.name; }
@@ -469,15 +482,126 @@ fs::path rootsFileInUsersFolder(const fs::path& dir) {
     return file;
 }
 
+fs::path rootsWritableFile(const fs::path& dir) {
+    if (!isRoot()) return {};
+    return tableWithMode(dir, 0666, 0777);
+}
+
 fs::path rootsWritableFileInStickyFolder(const fs::path& dir) {
     if (!isRoot()) return {};
     return tableWithMode(dir, 0666, 01777);
+}
+
+constexpr uid_t kOtherUser = 4321;  // neither the saver nor root
+
+void chownTo(const fs::path& p, uid_t owner, gid_t group) {
+    if (::lchown(p.c_str(), owner, group) != 0) throw std::runtime_error("lchown " + p.string());
+}
+
+// A folder of nobody's and nobody's table in it: root saves there (sudo make run).
+fs::path usersTableInUsersFolder(const fs::path& dir) {
+    if (!isRoot()) return {};
+    const fs::path file = tableWithMode(dir, 0644, 0755);
+    chownTo(dir, kNobody, kNobody);
+    chownTo(file, kNobody, kNobody);
+    return file;
+}
+
+fs::path usersFolderWithoutTable(const fs::path& dir) {
+    if (!isRoot()) return {};
+    setMode(dir, 0755);
+    chownTo(dir, kNobody, kNobody);
+    return dir / kHighScoreFile;
+}
+
+// Nobody's own table with root's group, which nobody cannot give a new file: the table is
+// written where it is rather than replaced by a file of another group.
+fs::path usersTableWithAGroupTheUserIsNotIn(const fs::path& dir) {
+    if (!isRoot()) return {};
+    const fs::path file = tableWithMode(dir, 0664, 0755);
+    chownTo(dir, kNobody, kNobody);
+    chownTo(file, kNobody, 0);
+    return file;
+}
+
+// Frozen by its owner: no write bit for anyone, and root's save must respect it too.
+fs::path frozenTable(const fs::path& dir) { return tableWithMode(dir, 0444, 0755); }
+
+// A table kept elsewhere (a synced folder) behind the saver's own link.
+fs::path ownLinkToTable(const fs::path& dir) {
+    fs::create_directory(dir / "sync");
+    storedTable(dir / "sync");
+    return linkTo(dir, "sync/highscores.dat");
+}
+
+// Two links, the first absolute, to a table of another name.
+fs::path ownLinkChain(const fs::path& dir) {
+    fs::create_directory(dir / "sync");
+    writeFile(dir / "sync" / "scores.txt", "300\n200\n");
+    fs::create_symlink("sync/scores.txt", dir / "second");
+    return linkTo(dir, dir / "second");
+}
+
+fs::path ownDanglingLink(const fs::path& dir) {
+    fs::create_directory(dir / "sync");
+    return linkTo(dir, "sync/highscores.dat");
+}
+
+// Root's link in nobody's folder, to nobody's table: root can do anything anyway, so its link
+// is followed.
+fs::path rootsLinkToUsersTable(const fs::path& dir) {
+    if (!isRoot()) return {};
+    setMode(dir, 0755);
+    chownTo(dir, kNobody, kNobody);
+    fs::create_directory(dir / "sync");
+    chownTo(dir / "sync", kNobody, kNobody);
+    chownTo(tableWithMode(dir / "sync", 0644, 0755), kNobody, kNobody);
+    return linkTo(dir, "sync/highscores.dat");
+}
+
+// Nobody's link, saved through by root: followed, it could lead root to any file at all.
+fs::path usersLinkSavedByRoot(const fs::path& dir) {
+    if (!isRoot()) return {};
+    fs::create_directory(dir / "sync");
+    storedTable(dir / "sync");
+    const fs::path link = linkTo(dir, "sync/highscores.dat");
+    chownTo(link, kNobody, kNobody);
+    return link;
+}
+
+// A sticky folder nobody may write but which is not world-writable, so the kernel's link
+// protection does not apply: another user's link there leads to nobody's own file.
+fs::path othersLinkInStickyGroupFolder(const fs::path& dir) {
+    if (!isRoot()) return {};
+    writeFile(dir / "mine", "5\n");
+    chownTo(dir / "mine", kNobody, kNobody);
+    const fs::path link = linkTo(dir, "mine");
+    chownTo(link, kOtherUser, kOtherUser);
+    chownTo(dir, 0, kNobody);
+    setMode(dir, 01775);
+    return link;
+}
+
+// Another user's folder, a "shared score file" there, and it is a link to nobody's own file.
+fs::path othersLinkInOthersFolder(const fs::path& dir) {
+    if (!isRoot()) return {};
+    fs::create_directory(dir / "own");
+    writeFile(dir / "own" / "mine", "5\n");
+    chownTo(dir / "own", kNobody, kNobody);
+    chownTo(dir / "own" / "mine", kNobody, kNobody);
+    const fs::path link = linkTo(dir, "own/mine");
+    chownTo(link, kOtherUser, kOtherUser);
+    chownTo(dir, kOtherUser, kOtherUser);
+    setMode(dir, 0755);
+    return link;
 }
 
 const std::string k300_200_150 = "300\n200\n150\n0\n0\n";
 
 std::vector<Hostile> hostiles() {
     const Table stored{300, 200, 0, 0, 0};
+    const Table mine{5, 0, 0, 0, 0};
+    const std::string first = "150\n0\n0\n0\n0\n";
     return {
         {"Fifo", fifo, Who::Self, kZeros, After::Unchanged, {}},
         {"Socket", boundSocket, Who::Self, kZeros, After::Unchanged, {}},
@@ -490,13 +614,31 @@ std::vector<Hostile> hostiles() {
         {"ReadOnlyFileInWritableFolder", readOnly, Who::NormalUser, stored, After::Unchanged, {}},
         {"RootsFileInUsersFolder", rootsFileInUsersFolder, Who::NormalUser, stored, After::Unchanged, {}},
         {"MissingInReadOnlyFolder", missingInReadOnlyFolder, Who::NormalUser, kZeros, After::Unchanged, {}},
-        {"WritableFileInWritableFolder", writable, Who::NormalUser, stored, After::Replaced, k300_200_150},
+        {"WritableFileInWritableFolder", writable, Who::Self, stored, After::Replaced, k300_200_150},
+        // Writable, but a replacement would be nobody's.
+        {"RootsWritableFileInWritableFolder", rootsWritableFile, Who::NormalUser, stored, After::InPlace, k300_200_150},
         {"WritableFileInReadOnlyFolder", writableInReadOnlyFolder, Who::NormalUser, stored, After::InPlace,
          k300_200_150},
         {"GarbledFileInReadOnlyFolder", garbledWritableInReadOnlyFolder, Who::NormalUser, stored, After::InPlace,
          k300_200_150},
         {"RootsWritableFileInStickyFolder", rootsWritableFileInStickyFolder, Who::NormalUser, stored, After::InPlace,
          k300_200_150},
+        // Owners and groups: run as root, the table stays the player's.
+        {"RootSavesTheUsersTable", usersTableInUsersFolder, Who::Self, stored, After::Replaced, k300_200_150},
+        {"RootsFirstSaveInTheUsersFolder", usersFolderWithoutTable, Who::Self, kZeros, After::Created, first},
+        {"GroupTheSaverCannotGive", usersTableWithAGroupTheUserIsNotIn, Who::NormalUser, stored, After::InPlace,
+         k300_200_150},
+        {"FrozenTableSavedByItsOwnerOrRoot", frozenTable, Who::Self, stored, After::Unchanged, {}},
+        // Links: the saver's own (or root's) lead to the table; anyone else's are not followed.
+        {"OwnLinkToATableElsewhere", ownLinkToTable, Who::Self, stored, After::Replaced, k300_200_150,
+         "sync/highscores.dat"},
+        {"OwnChainOfLinks", ownLinkChain, Who::Self, stored, After::Replaced, k300_200_150, "sync/scores.txt"},
+        {"OwnDanglingLink", ownDanglingLink, Who::Self, kZeros, After::Created, first, "sync/highscores.dat"},
+        {"RootsLinkToTheUsersTable", rootsLinkToUsersTable, Who::NormalUser, stored, After::Replaced, k300_200_150,
+         "sync/highscores.dat"},
+        {"UsersLinkSavedByRoot", usersLinkSavedByRoot, Who::Self, stored, After::Unchanged, {}},
+        {"OthersLinkInAStickyGroupFolder", othersLinkInStickyGroupFolder, Who::NormalUser, mine, After::Unchanged, {}},
+        {"OthersLinkInTheirFolder", othersLinkInOthersFolder, Who::NormalUser, mine, After::Unchanged, {}},
     };
 }
 
@@ -565,24 +707,38 @@ TEST_P(HostileFile, LoadsAndSavesInBoundedTimeAndOverwritesNothingUnread) {
     EXPECT_EQ(run.output, asText(c.loaded));
 
     auto after = snapshot(dir.path);
-    const std::string name = target.filename().string();
     if (c.after == After::Unchanged) {
         EXPECT_EQ(after, before);
         return;
     }
-    ASSERT_TRUE(after.count(name));
-    EXPECT_EQ(after[name].kind, 'f');
-    EXPECT_EQ(after[name].data, c.saved);
-    if (c.after == After::InPlace) {
-        EXPECT_EQ(after[name].inode, before.at(name).inode) << "not rewritten in place";
-        EXPECT_EQ(after[name].mode, before.at(name).mode);
+    const std::string name = c.table;
+    ASSERT_TRUE(after.count(name)) << "no table at " << name;
+    const Entry table = after[name];
+    EXPECT_EQ(table.kind, 'f');
+    EXPECT_EQ(table.data, c.saved);
+    if (c.after == After::Created) {
+        // A first table is its folder's owner's when root saves, the saver's otherwise.
+        const Entry folder = entryOf((dir.path / name).parent_path());
+        const uid_t saver = c.who == Who::NormalUser ? kNobody : ::geteuid();
+        if (saver == 0) {
+            EXPECT_EQ(std::pair(table.owner, table.group), std::pair(folder.owner, folder.group));
+        } else {
+            EXPECT_EQ(table.owner, saver);
+        }
     } else {
-        EXPECT_NE(after[name].inode, before.at(name).inode) << "not replaced in one step";
+        const Entry& old = before.at(name);
+        EXPECT_EQ(std::pair(table.owner, table.group), std::pair(old.owner, old.group)) << "the table changed hands";
+        if (c.after == After::InPlace) {
+            EXPECT_EQ(table.inode, old.inode) << "not rewritten in place";
+            EXPECT_EQ(table.mode, old.mode);
+        } else {
+            EXPECT_NE(table.inode, old.inode) << "not replaced in one step";
+        }
     }
     after.erase(name);
     auto others = before;
     others.erase(name);
-    EXPECT_EQ(after, others) << "something beside the file changed";
+    EXPECT_EQ(after, others) << "something beside the table changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(HighScores, HostileFile, ::testing::ValuesIn(hostiles()),
@@ -593,16 +749,17 @@ INSTANTIATE_TEST_SUITE_P(HighScores, HostileFile, ::testing::ValuesIn(hostiles()
 struct ModeCase {
     const char* name;
     void (*setUp)(const fs::path& dir);
-    unsigned mode;  // of the replacement, under umask 022
+    unsigned mode;                       // of the replacement, under umask 022
+    const char* table = kHighScoreFile;  // where the replacement lies
 };
 
 void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
-fs::path program(const fs::path& dir) { return dir / "program"; }
-
-void setuidProgram(const fs::path& dir) {
-    writeFile(program(dir), "100\n");
-    setMode(program(dir), 04755);
+// The saver's own link to a set-uid program: the program is replaced by a plain table.
+void linkToSetuidProgram(const fs::path& dir) {
+    writeFile(dir / "program", "100\n");
+    setMode(dir / "program", 04755);
+    fs::create_symlink("program", dir / kHighScoreFile);
 }
 
 const ModeCase kModeCases[] = {
@@ -610,12 +767,7 @@ const ModeCase kModeCases[] = {
     {"KeepsReadAndWriteBits", [](const fs::path& d) { tableWithMode(d, 0604, 0700); }, 0604},
     {"DropsSetIdAndSticky", [](const fs::path& d) { tableWithMode(d, 07777, 0700); }, 0666},
     {"DropsExecuteBits", [](const fs::path& d) { tableWithMode(d, 0755, 0700); }, 0644},
-    {"LinkToSetuidProgram",
-     [](const fs::path& d) {
-         setuidProgram(d);
-         fs::create_symlink("program", d / kHighScoreFile);
-     },
-     0644},
+    {"LinkToSetuidProgram", linkToSetuidProgram, 0644, "program"},
 };
 
 struct ReplacementMode : HighScoreFile, ::testing::WithParamInterface<ModeCase> {};
@@ -623,15 +775,15 @@ struct ReplacementMode : HighScoreFile, ::testing::WithParamInterface<ModeCase> 
 TEST_P(ReplacementMode, IsAPlainTableFileMode) {
     const ModeCase& c = GetParam();
     c.setUp(dir.path);
-    const bool linked = fs::is_symlink(file);
+    const Entry link = entryOf(file);
     const mode_t mask = ::umask(022);
     saveHighScore(7, file);
     ::umask(mask);
-    EXPECT_EQ(entryOf(file).kind, 'f');
-    EXPECT_EQ(entryOf(file).mode, c.mode);
-    if (linked) {
-        const Entry target = entryOf(program(dir.path));
-        EXPECT_EQ(target, (Entry{'f', 04755, target.inode, "100\n"})) << "the link's target changed";
+    const Entry table = entryOf(dir.path / c.table);
+    EXPECT_EQ(table.kind, 'f');
+    EXPECT_EQ(table.mode, c.mode);
+    if (link.kind == 'l') {
+        EXPECT_EQ(entryOf(file), link) << "the link was not kept";
     }
 }
 
@@ -719,9 +871,23 @@ TEST_F(HighScoreFile, KilledSavesLeaveAWholeTableAndALaterSaveClearsTheirTempora
 
 // ---- Two games saving at once keep each other's scores.
 
+struct SharedFolder {
+    const char* name;
+    unsigned mode;  // of the folder the games save in
+    Who who;        // who plays both games
+};
+
+void PrintTo(const SharedFolder& c, std::ostream* os) { *os << c.name; }
+
+struct TwoGames : HighScoreFile, ::testing::WithParamInterface<SharedFolder> {};
+
 // Two games end at the same moment, round after round; both scores of every round are the best
-// so far, so both must be in the table after it.
-TEST_F(HighScoreFile, TwoGamesSavingAtOnceKeepBothScores) {
+// so far, so both must be in the table after it. The first round starts with no table at all.
+TEST_P(TwoGames, SavingAtOnceKeepBothScores) {
+    const SharedFolder& c = GetParam();
+    setMode(dir.path, c.mode);
+    // Root enters and lists any folder: the players are "nobody", who owns it.
+    if (c.who == Who::NormalUser && isRoot()) chownTo(dir.path, kNobody, kNobody);
     constexpr int kRounds = 40;
     std::vector<std::string> lost;
     for (int round = 1; round <= kRounds; ++round) {
@@ -734,6 +900,7 @@ TEST_F(HighScoreFile, TwoGamesSavingAtOnceKeepBothScores) {
                 ::alarm(kWatchdogSeconds);
                 char start;
                 if (::read(go[0], &start, 1) != 1) std::_Exit(2);
+                if (c.who == Who::NormalUser && isRoot() && !becomeNormalUser()) std::_Exit(3);
                 saveHighScore(10 * round + game, file);
                 std::_Exit(0);
             }
@@ -752,22 +919,31 @@ TEST_F(HighScoreFile, TwoGamesSavingAtOnceKeepBothScores) {
             lost.push_back("round " + std::to_string(round) + ": " + asText(table));
     }
     EXPECT_EQ(lost, std::vector<std::string>{}) << "scores dropped by a save made at the same time";
+    setMode(dir.path, 0700);
     EXPECT_EQ(snapshot(dir.path).size(), 1u);
 }
 
+// A folder the players may write and enter but not list (0333) is one a save works in.
+INSTANTIATE_TEST_SUITE_P(HighScores, TwoGames,
+                         ::testing::Values(SharedFolder{"PlainFolder", 0700, Who::Self},
+                                           SharedFolder{"FolderWithoutReadPermission", 0333, Who::NormalUser}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another game's save holds the table's lock, as a save does, for longer than a save waits.
 TEST_F(HighScoreFile, SaveSkipsRatherThanWaitsForALockHeldElsewhere) {
     writeFile(file, "300\n200\n");
-    const int folder = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
-    const ChildRun run = inChild([&](int) {
-        saveHighScore(150, file);
-        return 0;
+    const int table = ::open(file.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(table, LOCK_EX), 0);
+    const ChildRun run = inChild([&](int out) {
+        const SaveResult result = saveHighScore(150, file);
+        return ::write(out, result.reason.data(), result.reason.size()) >= 0 && !result.saved ? 0 : 1;
     });
-    ::close(folder);
-    EXPECT_EQ(run.status, 0) << "the save hung on the lock";
+    ::close(table);
+    EXPECT_EQ(run.status, 0) << "the save hung on the lock, or said it saved";
+    EXPECT_EQ(run.output, "another game's save held the table for a second");
     EXPECT_EQ(readFile(file), "300\n200\n");
 
-    saveHighScore(150, file);  // the lock is free again
+    EXPECT_TRUE(saveHighScore(150, file).saved);  // the lock is free again
     EXPECT_EQ(readFile(file), k300_200_150);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -110,6 +111,7 @@ TEST_P(Transitions, StateAfterOneFrame) {
     if (c.bossListed) {
         for (Enemy& e : w.enemies) e.alive = false;
         w.bosses = {livingBoss()};
+        w.lostIn = GameState::BossFight;  // where a game over with a living boss was lost
     }
     const Input in = keys(c.down, c.stillHeld);
     FrameClock clock{1000};
@@ -218,7 +220,7 @@ TEST(OneTap, KeysDownAsTheGameEndsDoNotActOnTheGameOverScreen) {
     World w = gameUnderway(GameState::Playing, 900);
     FrameDriver play(w);
     play.frame({Key::Return, Key::C, Key::R});
-    w.state = GameState::GameOver;  // as the step that lost the game sets it in that frame
+    w.state = GameState::GameOver;  // as the frame that lost the game leaves it
     for (int i = 0; i < 3; ++i) play.frame({Key::Return, Key::C, Key::R});
     EXPECT_EQ(w.state, GameState::GameOver);
     EXPECT_EQ(w.player.credits, 900);
@@ -231,23 +233,23 @@ TEST(OneTap, KeysDownAsTheGameEndsDoNotActOnTheGameOverScreen) {
 
 // ---- The continue, then play: frames through the whole loop.
 
-struct ContinueThenPlay : InTempDir {};
-
 // After a landing, the paid continue must not lose the game again at once.
-TEST_F(ContinueThenPlay, AfterALandingPlayGoesOn) {
+TEST(ContinueThenPlay, AfterALandingPlayGoesOn) {
     World w = gameUnderway(GameState::GameOver, 600);
     w.enemies[2].y = 752;
     FrameDriver play(w);
     play.frame({Key::C});
     ASSERT_EQ(w.state, GameState::Playing);
-    for (int i = 0; i < 30; ++i) play.frame({});
+    for (int i = 0; i < 30; ++i) {
+        play.frame({});
+        ASSERT_EQ(w.outcome.finishedScore, std::nullopt) << "the continued game was lost again, frame " << i;
+    }
     EXPECT_EQ(w.state, GameState::Playing);
-    EXPECT_TRUE(dirIsEmpty()) << "the continued game was lost again and its score saved";
 }
 
 // ---- Quitting: Escape or the window's close request, from every state.
 
-struct Quitting : InTempDir, ::testing::WithParamInterface<GameState> {};
+struct Quitting : ::testing::TestWithParam<GameState> {};
 
 // Each state as the player would be in it, with nothing about to end a game.
 World worldIn(GameState state) {
@@ -263,20 +265,21 @@ World worldIn(GameState state) {
     return w;
 }
 
-TEST_P(Quitting, EndsTheProgramAndSavesNothing) {
+TEST_P(Quitting, EndsTheProgramAndFinishesNoGame) {
     for (bool byEscape : {true, false}) {
         World w = worldIn(GetParam());
         FrameDriver play(w);
         EXPECT_TRUE(play.frame({}));
         if (byEscape) {
             EXPECT_FALSE(play.frame({Key::Escape}));
+            EXPECT_EQ(w.outcome.finishedScore, std::nullopt);
             EXPECT_FALSE(play.frame({Key::Escape}));  // held on: still quitting
         } else {
             EXPECT_FALSE(play.frame({}, true));
         }
+        EXPECT_EQ(w.outcome.finishedScore, std::nullopt) << "no score for the table";
         EXPECT_EQ(w.state, GetParam()) << "quitting goes back to no earlier screen";
     }
-    EXPECT_TRUE(dirIsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryState, Quitting,
