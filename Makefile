@@ -10,7 +10,7 @@ WINDOWS_BUILD ?= build-windows
 WINDOWS_TOOLCHAIN = cmake/mingw-w64-x86_64.cmake
 VERSION := $(shell grep -m1 '^project' CMakeLists.txt | grep -o 'VERSION [0-9.]*' | cut -d' ' -f2)
 
-.PHONY: run test test-sdl3 bench screenshots deps build clean windows test-windows windows-zip
+.PHONY: run test test-sdl3 bench screenshots deps build clean windows test-windows soak-windows windows-zip
 
 run: build
 	cd $(CURDIR) && ./$(BUILD)/quorix
@@ -40,7 +40,12 @@ test-windows: windows
 	cmake --build $(BUILD) -j $(JOBS) --target quorix quorix_screen_text quorix_wm_close
 	cmake -S . -B $(WINDOWS_BUILD) -DQUORIX_LINUX_BUILD=$(CURDIR)/$(BUILD)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
-	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS) -LE soak
+
+# The soak's pinned games run in the Windows build, against the hashes pinned on Linux.
+soak-windows: windows
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target quorix_soak
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS) -L soak
 
 windows-zip: windows
 	scripts/windows-zip.sh $(WINDOWS_BUILD)/quorix.exe packaging/windows/README.txt quorix-$(VERSION)-windows-x64.zip

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "store/file.h"
+#include "store/highscores.h"
 
 namespace store {
 
