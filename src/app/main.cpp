@@ -10,7 +10,7 @@
 #include "render/pause_overlay.h"
 #include "render/render.h"
 #include "sim/flow.h"
-#include "store/highscores.h"
+#include "store/saver.h"
 
 int main() {
     Platform platform;
@@ -43,7 +43,8 @@ int main() {
         if (input.pressed(Key::M)) audio.toggleMute();
         audio.setSilenced(loop.paused || loop.hidden);
         if (pass.ranFrame) audio.play(world.cues, tuneFor(world.state));
-        if (pass.ranFrame && world.outcome.finishedScore) saveHighScore(*world.outcome.finishedScore);
+        // The save finishes behind the frames; the table on screen is the merged one at once.
+        if (pass.ranFrame && world.outcome.finishedScore) gameSaver().save(*world.outcome.finishedScore);
         if (pass.draw) {
             renderFrame(frame, world, shake.x, shake.y);
             if (loop.paused) drawPauseOverlay(frame);
@@ -52,5 +53,6 @@ int main() {
     }
     audio.close();
     platform.close();
+    gameSaver().finish();  // the window is gone; a save still running is not lost
     return 0;
 }

@@ -9,7 +9,7 @@
 #include <span>
 
 #include "sim/armory.h"
-#include "store/highscores.h"
+#include "store/saver.h"
 
 namespace {
 
@@ -97,12 +97,6 @@ void drawArmory(DrawList& out, int credits) {
     drawLines(out, kArmory.lines);
 }
 
-void drawGameOver(DrawList& out, int credits) {
-    drawMenuTop(out, kGameOver, credits);
-    drawFormatted(out, 210, 480, "[C] CONTINUE / REVIVE (%d CR)", kContinueCost);
-    drawLines(out, kGameOver.lines);
-}
-
 // Unknown classes show as the first one.
 const char* weaponClassName(WeaponClass c) {
     constexpr const char* kNames[] = {"SPREAD", "LASER", "HOMING", "PIERCING"};
@@ -118,12 +112,20 @@ constexpr float kPanelX = 725;  // ten-character labels put every value at x = 8
 void drawScreen(DrawList& out, const World& w) {
     switch (w.state) {
         case GameState::Title: drawMenu(out, kTitle, w.player.credits); break;
-        case GameState::HighScores: drawHighScores(out, loadHighScores()); break;
+        case GameState::HighScores: drawHighScores(out, gameSaver().table()); break;
         case GameState::Armory: drawArmory(out, w.player.credits); break;
-        case GameState::GameOver: drawGameOver(out, w.player.credits); break;
+        case GameState::GameOver: drawGameOver(out, w.player.credits, gameSaver().lastSaveFailed()); break;
         case GameState::Playing:
         case GameState::BossFight: break;
     }
+}
+
+void drawGameOver(DrawList& out, int credits, bool scoreNotSaved) {
+    drawMenuTop(out, kGameOver, credits);
+    drawFormatted(out, 210, 480, "[C] CONTINUE / REVIVE (%d CR)", kContinueCost);
+    drawLines(out, kGameOver.lines);
+    // Only a failed save adds a line: under the prompt, in the heading's red.
+    if (scoreNotSaved) drawHeading(out, kGameOver.headingColour, {240, 580, "SCORE NOT SAVED"});
 }
 
 void drawHighScores(DrawList& out, const std::vector<int>& scores) {

@@ -7,8 +7,13 @@
 #include "render/drawlist.h"
 
 // The fixed screen of Title, HighScores, Armory or GameOver; nothing in the play
-// states. The high-score screen reads the file afresh each time it is drawn.
+// states. The high-score screen shows the saver's table each time it is drawn: the file
+// as it is now, or the merged table while a save runs.
 void drawScreen(DrawList& out, const World& w);
+
+// The game-over screen; a note under the prompt when the lost game's score could not be
+// stored, and nothing more when it was.
+void drawGameOver(DrawList& out, int credits, bool scoreNotSaved);
 
 // The high-score screen for a table already read: its best five, one line each.
 void drawHighScores(DrawList& out, const std::vector<int>& scores);

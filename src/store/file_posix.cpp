@@ -85,6 +85,7 @@ SaveResult failed(std::string reason) { return {false, std::move(reason)}; }
 
 // The reason with the system's words for `error` after it.
 SaveResult failed(const char* what, int error) {
+    if (error == 0) return {false, what};
     return {false, std::string(what) + ": " + std::system_category().message(error)};
 }
 

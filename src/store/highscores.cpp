@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr std::size_t kTableSize = 5;
-
 // Largest first; equal values stay separate entries.
 void sortDescending(std::vector<int>& table) { std::sort(table.begin(), table.end(), std::greater<>()); }
 
@@ -93,7 +91,7 @@ std::vector<int> finishHighScores(HighScoreReader& reader) {
     if (reader.at == HighScoreReader::At::Digits) endToken(reader);
     reader.at = HighScoreReader::At::Stopped;
     std::vector<int> table = std::move(reader.best);
-    if (table.size() < kTableSize) table.resize(kTableSize, 0);
+    if (table.size() < kHighScoresSaved) table.resize(kHighScoresSaved, 0);
     sortDescending(table);
     return table;
 }
@@ -111,7 +109,7 @@ namespace {
 
 // ---- The screen's reading
 
-std::vector<int> zeros() { return std::vector<int>(kTableSize, 0); }
+std::vector<int> zeros() { return std::vector<int>(kHighScoresSaved, 0); }
 
 // The last table the screen read, served again while the file's stamp stays the same.
 struct Cache {
@@ -175,14 +173,16 @@ std::string formatTable(const std::vector<int>& table) {
 
 }  // namespace
 
+std::vector<int> mergeScore(std::vector<int> table, int score) {
+    table.push_back(score);
+    sortDescending(table);
+    table.resize(kHighScoresSaved);  // pads a short table with zeros
+    return table;
+}
+
 SaveResult saveHighScore(int score, const std::filesystem::path& file) {
-    return store::saveFile(file, [score](const std::vector<int>& found) {
-        std::vector<int> table = found;
-        table.push_back(score);
-        sortDescending(table);
-        table.resize(kTableSize);
-        return formatTable(table);
-    });
+    return store::saveFile(file,
+                           [score](const std::vector<int>& found) { return formatTable(mergeScore(found, score)); });
 }
 
 SaveResult saveHighScore(int score) { return saveHighScore(score, kHighScoreFile); }

@@ -16,6 +16,9 @@ inline constexpr const char* kHighScoreFile = "highscores.dat";
 // 900-pixel window) and a save keeps five, so no other value can ever be drawn or saved.
 inline constexpr std::size_t kHighScoresKept = 15;
 
+// What a save keeps, and what the table always holds at least: the best five.
+inline constexpr std::size_t kHighScoresSaved = 5;
+
 // Reads the file's text a piece at a time, in bounded memory, with the rules of formatted int
 // extraction: whitespace, an optional sign, decimal digits in 32-bit range, repeated until the
 // first token that is not that. Feed it with feedHighScores, then take the table.
@@ -43,6 +46,9 @@ std::vector<int> loadHighScores(const std::filesystem::path& file);
 
 // The same reading of a stream.
 std::vector<int> readHighScores(std::istream& in);
+
+// The table a save of `score` makes of `table`: the best five, largest first.
+std::vector<int> mergeScore(std::vector<int> table, int score);
 
 // What a save did: written, or why not.
 struct SaveResult {

@@ -2,8 +2,11 @@
 # tests: H shows the high-score screen, R returns, a game left alone ends and saves, and
 # Escape still ends the program with status 0. Nothing may freeze the game on the way.
 # The test defines scores_set_up (makes the file in $GAME_DIR) and scores_check (after the
-# game over), and may set GAME_ENV (NAME=VALUE words for the game's environment), FIRST_ROW
-# (the screen's first row) and AS_NORMAL_USER=1 (run as "nobody" when the test runs as root).
+# game over: prints what is wrong and returns 1; asked again for a few seconds while a save
+# that works finishes behind the frames, once after a save that fails), and may set GAME_ENV (NAME=VALUE words for the game's
+# environment), FIRST_ROW (the screen's first row), AS_NORMAL_USER=1 (run as "nobody" when
+# the test runs as root) and NOT_SAVED (the reason a save that must fail gives on stderr;
+# then the game-over screen notes it, and otherwise it must not).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -11,6 +14,8 @@ readonly TITLE="ZORVAK: MASTER RELEASE"
 GAME_ENV=()
 FIRST_ROW=000000
 AS_NORMAL_USER=0
+NOT_SAVED=
+readonly NOTE="SCORE NOT SAVED"
 
 # A copy of the game that "nobody" can run: the build may sit in a folder only root can
 # enter (a clone in a private temporary folder), and so may an SDL built into a private
@@ -39,6 +44,22 @@ scores_game_start() {
     GAME_PID=$!
 }
 
+# A failed save says why in one line on stderr and adds the note under the prompt; a save
+# that works adds nothing. Asked once the table on disk is as it will stay.
+scores_note_check() {
+    if [[ -n $NOT_SAVED ]]; then
+        wait_for_text 240 580 "$NOTE" 5 05-not-saved || e2e_fail "a failed save left no note on the game-over screen"
+        local said
+        said=$(grep -c "^Score $GAME_SCORE not saved to .*/highscores.dat: $NOT_SAVED\$" "$WORKDIR/game.log" || true)
+        [[ $said == 1 ]] || e2e_fail "stderr does not say once why the save failed: $(cat "$WORKDIR/game.log")"
+        e2e_log "the failed save says so: $NOT_SAVED"
+    else
+        shot 05-saved
+        [[ -z "$(text_at 240 580 ${#NOTE})" ]] || e2e_fail "a save that worked left '$(text_at 240 580 ${#NOTE})'"
+        ! grep -q "not saved" "$WORKDIR/game.log" || e2e_fail "a save that worked said: $(cat "$WORKDIR/game.log")"
+    fi
+}
+
 scores_visit() {
     e2e_begin "$@"
     GAME_DIR=$WORKDIR/play
@@ -62,7 +83,17 @@ scores_visit() {
     wait_for_text 300 380 "GAME OVER" 150 04-gameover || e2e_fail "no game over within 150 s: the save froze the game?"
     GAME_SCORE=$(panel_number SCORE) || e2e_fail "unreadable score on the panel"
     e2e_log "game over with $GAME_SCORE"
-    scores_check
+    local deadline=$((SECONDS + 10)) wrong
+    if [[ -n $NOT_SAVED ]]; then
+        scores_note_check  # the note is up: the save is over
+        wrong=$(scores_check) || e2e_fail "$wrong"
+    else
+        until wrong=$(scores_check); do
+            ((SECONDS < deadline)) || e2e_fail "$wrong"
+            sleep 0.2
+        done
+        scores_note_check
+    fi
     local left
     left=$(cd "$GAME_DIR" && ls -A | grep '^\.highscores\.dat\.' || true)
     [[ -z "$left" ]] || e2e_fail "the save left $left"

@@ -89,7 +89,10 @@ while ((LIVES == 0)); do
 done
 e2e_log "the formation reached the bottom line with $LIVES lives left; scored game: $game_score"
 
-# --- The high-score file: five lines, best first, with the game's score.
+# --- The high-score file: five lines, best first, with the game's score. The save
+# finishes behind the frames, so it is given a few seconds.
+deadline=$((SECONDS + 10))
+until [[ $(wc -l <"$WORKDIR/highscores.dat" 2>/dev/null) == 5 ]] || ((SECONDS >= deadline)); do sleep 0.2; done
 [[ -f "$WORKDIR/highscores.dat" ]] || e2e_skip "no highscores.dat after a game over (high-score file missing)"
 mapfile -t lines <"$WORKDIR/highscores.dat"
 ((${#lines[@]} == 5)) || e2e_fail "highscores.dat holds ${#lines[@]} lines: ${lines[*]}"

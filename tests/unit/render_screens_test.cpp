@@ -87,6 +87,27 @@ TEST(Screens, GameOverShowsTheSavedCreditsAndTheContinue) {
                            }));
 }
 
+// A failed save adds one line under the prompt, in the heading's colour and the screen's font;
+// a save that works leaves the screen exactly as it is without one.
+TEST(Screens, GameOverNotesOnlyAScoreThatWasNotSaved) {
+    const std::vector<Cmd> screen{
+        setColourCmd(255, 50, 50),
+        textCmd(300, 380, "GAME OVER"),
+        kWhite,
+        textCmd(220, 430, "SAVED CREDITS: 00500 CR"),
+        textCmd(210, 480, "[C] CONTINUE / REVIVE (500 CR)"),
+        textCmd(240, 530, "PRESS R TO RESTART MENU"),
+    };
+    std::vector<Cmd> noted = screen;
+    noted.push_back(setColourCmd(255, 50, 50));
+    noted.push_back(textCmd(240, 580, "SCORE NOT SAVED"));
+    for (const bool notSaved : {false, true}) {
+        DrawList list;
+        drawGameOver(list, 500, notSaved);
+        EXPECT_EQ(commandsOf(list), notSaved ? noted : screen) << (notSaved ? "not saved" : "saved");
+    }
+}
+
 TEST(Screens, CreditWidthPadsAndNeverCuts) {
     const struct {
         int credits;

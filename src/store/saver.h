@@ -1,0 +1,79 @@
+// Saving off the frame: the game hands a finished score over and carries on drawing; the
+// write (a lock wait, the new file, two syncs) finishes behind it, on a thread of its own.
+// Built without threads (the web build without pthreads), the same calls save inline.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "store/highscores.h"
+
+#if defined(QUORIX_SAVE_INLINE) || (defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
+#define QUORIX_SAVER_THREADS 0
+#else
+#define QUORIX_SAVER_THREADS 1
+#include <thread>
+#endif
+
+class ScoreSaver {
+public:
+    enum class Runs : std::uint8_t { Behind, Inline };
+    static constexpr Runs kBuilt = QUORIX_SAVER_THREADS ? Runs::Behind : Runs::Inline;
+
+    // What saving one score does: saveHighScore, unless a test slows it.
+    using Save = std::function<SaveResult(int score, const std::filesystem::path& file)>;
+
+    explicit ScoreSaver(std::filesystem::path file, Runs runs = kBuilt, Save save = {});
+    ~ScoreSaver();  // waits for every save handed over, so quitting loses no score
+    ScoreSaver(const ScoreSaver&) = delete;
+    ScoreSaver& operator=(const ScoreSaver&) = delete;
+
+    // Hands a finished score over and returns without waiting for the disk (when Behind).
+    void save(int score);
+
+    // Waits until every save handed over has finished.
+    void finish();
+
+    // The table for the screen: while a save runs, the table read when it was handed over with
+    // the new score merged in, at once; otherwise what the file holds. A save that failed
+    // leaves the file's table on screen, never a score that is not on disk.
+    std::vector<int> table();
+
+    // Whether the last score handed over has been found impossible to store. A failed save
+    // also says so in one line on stderr.
+    bool lastSaveFailed();
+
+private:
+    struct Handed {
+        int score;
+        std::uint64_t number;
+        std::filesystem::path file;  // made absolute when handed over
+    };
+    void finished(const Handed& handed, const SaveResult& result);
+#if QUORIX_SAVER_THREADS
+    void work();
+#endif
+
+    const std::filesystem::path file_;
+    const Runs runs_;
+    const Save save_;  // never empty
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Handed> queue_;
+    std::uint64_t handed_ = 0;    // scores handed over so far
+    std::size_t unfinished_ = 0;  // of those, the saves not finished
+    std::vector<int> merged_;     // shown while unfinished_ > 0
+    bool lastFailed_ = false;
+    bool stopping_ = false;
+#if QUORIX_SAVER_THREADS
+    std::thread worker_;  // started by the first save
+#endif
+};
+
+// The game's saver, for highscores.dat in the working directory; it finishes its saves at exit.
+ScoreSaver& gameSaver();
