@@ -160,9 +160,9 @@ std::vector<std::uint8_t> encodeIco(std::span<const IcoImage> images) {
     auto offset = static_cast<std::uint32_t>(6 + 16 * images.size());
     for (std::size_t i = 0; i < images.size(); ++i) {
         const auto side = static_cast<std::uint8_t>(images[i].size & 0xFF);  // 256 is written as 0
-        ico.insert(ico.end(), {side, side, 0, 0});                            // no palette, reserved
-        putLittle16(ico, 1);                                                  // planes
-        putLittle16(ico, 32);                                                 // bits per pixel
+        ico.insert(ico.end(), {side, side, 0, 0});                           // no palette, reserved
+        putLittle16(ico, 1);                                                 // planes
+        putLittle16(ico, 32);                                                // bits per pixel
         putLittle32(ico, static_cast<std::uint32_t>(bodies[i].size()));
         putLittle32(ico, offset);
         offset += static_cast<std::uint32_t>(bodies[i].size());

@@ -78,7 +78,8 @@ bool readOpenFile(HANDLE h, std::int64_t size, HighScoreReader& reader) {
 // unreadable, and so does a file another program holds without letting others read it.
 Read readFile(const std::filesystem::path& file, HighScoreReader& reader) {
     const DWORD attributes = GetFileAttributesW(file.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return {isMissing(GetLastError()) ? Found::Missing : Found::Unreadable, {}};
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return {isMissing(GetLastError()) ? Found::Missing : Found::Unreadable, {}};
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return {};
     const Handle h(CreateFileW(file.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -92,9 +93,11 @@ Read readFile(const std::filesystem::path& file, HighScoreReader& reader) {
 
 bool stampFile(const std::filesystem::path& file, Stamp& stamp) {
     // No access asked for: the stamp is read even while another program holds the file.
-    const Handle h(CreateFileW(file.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const Handle h(
+        CreateFileW(file.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!h.valid() || !GetFileInformationByHandle(h.get(), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (!h.valid() || !GetFileInformationByHandle(h.get(), &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return false;
     }
     stamp = stampOf(info);
@@ -151,12 +154,21 @@ private:
 };
 
 // The read-only attribute means what it says, and so does an access list that refuses
-// this user: either way the table is left alone.
-bool mayWrite(const std::filesystem::path& file) {
+// this user: either way the table is left alone. Null when the table may be written.
+const char* whyNotWritable(const std::filesystem::path& file) {
     const DWORD attributes = GetFileAttributesW(file.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return "the table is read only";
     const Handle h(CreateFileW(file.c_str(), FILE_WRITE_DATA, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
-    return h.valid() || GetLastError() != ERROR_ACCESS_DENIED;
+    return h.valid() || GetLastError() != ERROR_ACCESS_DENIED ? nullptr : "this user may not write the table";
+}
+
+// Whether what lies at the name is something other than a file on a disk.
+bool notAFile(const std::filesystem::path& file) {
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+    const Handle h(CreateFileW(file.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+    return h.valid() && GetFileType(h.get()) != FILE_TYPE_DISK;
 }
 
 bool writeAll(HANDLE h, const std::string& text) {
@@ -238,7 +250,8 @@ Replaced replaceFile(const std::filesystem::path& file, const std::string& text)
         }
         bool written = writeAll(h, text) && FlushFileBuffers(h);
         written = CloseHandle(h) && written;
-        if (written && MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (written &&
+            MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             return Replaced::Done;
         }
         const DWORD error = GetLastError();
@@ -263,11 +276,15 @@ bool rewriteInPlace(const std::filesystem::path& file, const std::string& text, 
 
 SaveResult saveFile(const std::filesystem::path& file, const Merge& merge) {
     const FolderLock lock(file);
-    if (!lock.held()) return {false, "another game's save holds the table"};
+    if (!lock.held()) return {false, "another game's save held the table for a second"};
     HighScoreReader reader;
     const Read old = readFile(file, reader);
-    if (old.found == Found::Unreadable) return {false, "the table could not be read"};
-    if (old.found == Found::Table && !mayWrite(file)) return {false, "the table may not be written by this user"};
+    if (old.found == Found::Unreadable) {
+        return {false, notAFile(file) ? "the table is not a regular file" : "the table could not be read"};
+    }
+    if (old.found == Found::Table) {
+        if (const char* why = whyNotWritable(file)) return {false, why};
+    }
     const std::string text = merge(old.found == Found::Table ? finishHighScores(reader) : std::vector<int>{});
 
     removeStaleTemporaries(file);
@@ -276,7 +293,7 @@ SaveResult saveFile(const std::filesystem::path& file, const Merge& merge) {
     if (replaced == Replaced::FolderDenied && old.found == Found::Table && rewriteInPlace(file, text, old.stamp)) {
         return {true, {}};
     }
-    return {false, "the table could not be written"};
+    return {false, "the new table could not be written"};
 }
 
 }  // namespace store

@@ -78,8 +78,10 @@ Entry entryOf(const fs::path& path) {
     const bool known = h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &info);
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
     if (!known) return {};
-    Entry e{'d', info.dwFileAttributes & ~DWORD{FILE_ATTRIBUTE_ARCHIVE},
-            std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow, {}};
+    Entry e{'d',
+            info.dwFileAttributes & ~DWORD{FILE_ATTRIBUTE_ARCHIVE},
+            std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow,
+            {}};
     if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         e.kind = 'f';
         e.data = readFile(path);
@@ -121,7 +123,8 @@ struct Hostile {
     fs::path (*setUp)(const fs::path& dir, Holder& held);
     Table loaded;  // what the load returns
     After after;
-    std::string saved;  // the file's bytes after a Replaced save
+    std::string saved;   // the file's bytes after a Replaced save
+    std::string reason;  // why an Unchanged save wrote nothing
 };
 
 void PrintTo(const Hostile& c, std::ostream* os) { *os << c.name; }
@@ -146,8 +149,8 @@ fs::path readOnlyAttribute(const fs::path& dir, Holder& held) {
 // The end of a named pipe nobody ever writes to: a FIFO's counterpart.
 fs::path pipeNobodyWrites(const fs::path&, Holder& held) {
     const std::wstring name = L"\\\\.\\pipe\\quorix-test-" + std::to_wstring(GetCurrentProcessId());
-    const HANDLE pipe = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT, 4, 512, 512, 0,
-                                         nullptr);
+    const HANDLE pipe =
+        CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT, 4, 512, 512, 0, nullptr);
     if (pipe == INVALID_HANDLE_VALUE) return {};
     held.handles.push_back(pipe);
     return name;
@@ -168,9 +171,9 @@ fs::path heldWithoutSharing(const fs::path& dir, Holder& held) {
 // Another program has locked the table's bytes: the file opens, and every read of it fails.
 fs::path readErrorAtGameOver(const fs::path& dir, Holder& held) {
     const fs::path file = storedTable(dir, held);
-    const HANDLE h = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
-                                 nullptr);
+    const HANDLE h =
+        CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     OVERLAPPED whole{};
     if (h == INVALID_HANDLE_VALUE) return {};
     held.handles.push_back(h);
@@ -199,15 +202,15 @@ fs::path heldByAReader(const fs::path& dir, Holder& held) {
 std::vector<Hostile> hostiles() {
     const Table stored{300, 200, 0, 0, 0};
     return {
-        {"Folder", folder, kZeros, After::Unchanged, {}},
-        {"PipeNobodyWrites", pipeNobodyWrites, kZeros, After::Unchanged, {}},
-        {"NulDevice", nulDevice, kZeros, After::Unchanged, {}},
-        {"ConsoleInput", consoleInput, kZeros, After::Unchanged, {}},
-        {"HeldWithoutSharing", heldWithoutSharing, kZeros, After::Unchanged, {}},
-        {"ReadErrorAtGameOver", readErrorAtGameOver, kZeros, After::Unchanged, {}},
-        {"ReadOnlyAttribute", readOnlyAttribute, stored, After::Unchanged, {}},
-        {"HeldByAReader", heldByAReader, stored, After::Unchanged, {}},
-        {"WritableFile", storedTable, stored, After::Replaced, k300_200_150},
+        {"Folder", folder, kZeros, After::Unchanged, {}, "the table is not a regular file"},
+        {"PipeNobodyWrites", pipeNobodyWrites, kZeros, After::Unchanged, {}, "the table is not a regular file"},
+        {"NulDevice", nulDevice, kZeros, After::Unchanged, {}, "the table is not a regular file"},
+        {"ConsoleInput", consoleInput, kZeros, After::Unchanged, {}, "the table could not be read"},
+        {"HeldWithoutSharing", heldWithoutSharing, kZeros, After::Unchanged, {}, "the table could not be read"},
+        {"ReadErrorAtGameOver", readErrorAtGameOver, kZeros, After::Unchanged, {}, "the table could not be read"},
+        {"ReadOnlyAttribute", readOnlyAttribute, stored, After::Unchanged, {}, "the table is read only"},
+        {"HeldByAReader", heldByAReader, stored, After::Unchanged, {}, "the new table could not be written"},
+        {"WritableFile", storedTable, stored, After::Replaced, k300_200_150, {}},
     };
 }
 
@@ -232,6 +235,7 @@ TEST_P(HostileFile, LoadsAndSavesAtOnceAndOverwritesNothingUnread) {
     const SaveResult result = saveHighScore(150, target);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the load or the save waited";
     EXPECT_EQ(result.saved, c.after == After::Replaced) << result.reason;
+    EXPECT_EQ(result.reason, c.reason);
 
     auto after = snapshot(dir.path);
     const std::string name = target.filename().string();
@@ -380,7 +384,7 @@ TEST_F(HighScoreFile, SaveSkipsRatherThanWaitsForALockHeldElsewhere) {
     SetEvent(release);
     slow.join();
     EXPECT_FALSE(skipped.saved);
-    EXPECT_EQ(skipped.reason, "another game's save holds the table");
+    EXPECT_EQ(skipped.reason, "another game's save held the table for a second");
     EXPECT_LT(waited, std::chrono::seconds(5)) << "the save waited on the lock";
     EXPECT_EQ(readFile(file), "300\n200\n");
 
@@ -408,7 +412,7 @@ TEST_F(HighScoreFile, TheLockIsTheFoldersHoweverItIsNamed) {
     const fs::path spellings[] = {upper, dir.path / L"." / kHighScoreFile, dir.path / L"sub" / L".." / kHighScoreFile};
     fs::create_directory(dir.path / L"sub");
     for (const fs::path& other : spellings) {
-        EXPECT_EQ(saveHighScore(150, other).reason, "another game's save holds the table") << other;
+        EXPECT_EQ(saveHighScore(150, other).reason, "another game's save held the table for a second") << other;
     }
     SetEvent(release);
     slow.join();
