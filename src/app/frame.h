@@ -19,8 +19,8 @@ struct Shake {
 // A stall (debugger, dragged window, suspended laptop) must not fast-forward play.
 inline constexpr float kMaxFrameDt = 0.1f;
 
-// The window's close request or a held Escape: the program ends after this frame.
-inline bool wantsToQuit(const Input& in) { return in.quitRequested || in.held(Key::Escape); }
+// The window's close request or Escape, held or tapped: the program ends after this frame.
+inline bool wantsToQuit(const Input& in) { return in.quitRequested || in.held(Key::Escape) || in.pressed(Key::Escape); }
 
 // Everything of a frame but drawing, in order: the cue set and the outcome emptied,
 // so they hold this frame's alone; timing, hit-stop, quit and Escape, stars, timers,

@@ -1,21 +1,22 @@
 #include "app/loop.h"
 
+#include "app/states.h"
+
 namespace {
 
-bool altHeld(const Input& in) { return in.held(Key::LeftAlt) || in.held(Key::RightAlt); }
+// Held, or tapped since the last pass: a chord tapped between two passes counts too.
+bool down(const Input& in, Key k) { return in.held(k) || in.pressed(k); }
+bool altDown(const Input& in) { return down(in, Key::LeftAlt) || down(in, Key::RightAlt); }
 
 // F11, or Return with Alt. Return then stays out of the snapshot until it is let go,
 // so the chord never also starts a game or leaves a screen.
 bool takeFullscreenKeys(LoopState& loop, Input& in) {
     // A swallowed Return reads as up, so without the guard it would "go down" again next pass.
-    const bool chord = !loop.returnSwallowed && in.pressed(Key::Return) && altHeld(in);
+    const bool chord = !loop.returnSwallowed && in.pressed(Key::Return) && altDown(in);
     if (chord) loop.returnSwallowed = true;
     if (loop.returnSwallowed) {
-        if (in.held(Key::Return)) {
-            in.set(Key::Return, false);
-        } else {
-            loop.returnSwallowed = false;
-        }
+        loop.returnSwallowed = in.held(Key::Return);
+        in.set(Key::Return, false);  // neither held nor pressed, even when it was only tapped
     }
     return chord || in.pressed(Key::F11);
 }
@@ -43,7 +44,7 @@ void updatePause(LoopState& loop, const World& w, const Input& in, const WindowE
 
 }  // namespace
 
-bool pausable(GameState s) { return s == GameState::Playing || s == GameState::BossFight; }
+bool pausable(GameState s) { return stateRow(s).pausable; }
 
 LoopPass stepLoop(LoopState& loop, World& w, FrameClock& clock, std::uint64_t ticks, Input& in, Shake& shake) {
     const WindowEvents ev = loop.events;

@@ -26,7 +26,7 @@ struct LoopPass {
     bool toggleFullscreen = false;  // F11 or Alt+Return went down
 };
 
-// Only formation play and the boss fight pause; menus wait for a key anyway.
+// Whether the state pauses, as its row in the table of states says.
 bool pausable(GameState s);
 
 // One pass: the window's events and the pause keys, then either a whole frame or,

@@ -2,7 +2,7 @@
 #include <ctime>
 
 #include "app/loop.h"
-#include "app/soundtrack.h"
+#include "app/states.h"
 #include "core/geometry.h"
 #include "core/world.h"
 #include "platform/audio.h"
@@ -42,11 +42,11 @@ int main() {
         // plays is silent, and only a frame that ran has cues to sound.
         if (input.pressed(Key::M)) audio.toggleMute();
         audio.setSilenced(loop.paused || loop.hidden);
-        if (pass.ranFrame) audio.play(world.cues, tuneFor(world.state));
+        if (pass.ranFrame) audio.play(world.cues, stateRow(world.state).tune);
         // The save finishes behind the frames; the table on screen is the merged one at once.
         if (pass.ranFrame && world.outcome.finishedScore) gameSaver().save(*world.outcome.finishedScore);
         if (pass.draw) {
-            renderFrame(frame, world, shake.x, shake.y);
+            renderFrame(frame, world, shake.x, shake.y, stateRow(world.state).screen);
             if (loop.paused) drawPauseOverlay(frame);
             platform.present(frame);
         }

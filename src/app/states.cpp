@@ -1,5 +1,10 @@
 #include "app/states.h"
 
+#include <cstddef>
+#include <iterator>
+
+#include "render/screens.h"
+#include "render/world_draw.h"
 #include "sim/armory.h"
 #include "sim/bomb.h"
 #include "sim/boss.h"
@@ -82,13 +87,38 @@ void updateBossFight(World& w, const Input& in, float dt) {
     sweepDead(w);
 }
 
-void runStateHandler(World& w, const Input& in, float dt) {
-    switch (w.state) {
-        case GameState::Title: updateTitle(w, in); break;
-        case GameState::HighScores: updateHighScores(w, in); break;
-        case GameState::GameOver: updateGameOver(w, in); break;
-        case GameState::Armory: updateArmory(w, in); break;
-        case GameState::BossFight: updateBossFight(w, in, dt); break;
-        case GameState::Playing: updatePlaying(w, in, dt); break;
-    }
+namespace {
+
+// The menus' handlers take no time: their keys act on the frame they go down.
+template <void (*menu)(World&, const Input&)>
+void untimed(World& w, const Input& in, float) {
+    menu(w, in);
 }
+
+using GS = GameState;
+
+// clang-format off
+constexpr StateRow kStates[] = {
+    {GS::Title,      untimed<updateTitle>,      drawTitleScreen,      Tune::Title, false},
+    {GS::Playing,    updatePlaying,             drawWorld,            Tune::Play,  true},
+    {GS::Armory,     untimed<updateArmory>,     drawArmoryScreen,     Tune::Play,  false},
+    {GS::BossFight,  updateBossFight,           drawWorld,            Tune::Play,  true},
+    {GS::GameOver,   untimed<updateGameOver>,   drawGameOverScreen,   Tune::None,  false},
+    {GS::HighScores, untimed<updateHighScores>, drawHighScoresScreen, Tune::Title, false},
+};
+// clang-format on
+static_assert(std::size(kStates) == kGameStateCount, "one row per GameState");
+
+constexpr bool rowsInStateOrder() {
+    for (std::size_t i = 0; i < std::size(kStates); ++i) {
+        if (kStates[i].state != static_cast<GameState>(i)) return false;
+    }
+    return true;
+}
+static_assert(rowsInStateOrder(), "each row stands at its state's place");
+
+}  // namespace
+
+const StateRow& stateRow(GameState s) { return kStates[static_cast<std::size_t>(s)]; }
+
+void runStateHandler(World& w, const Input& in, float dt) { stateRow(w.state).update(w, in, dt); }

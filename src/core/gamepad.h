@@ -76,6 +76,14 @@ inline void applyPadAxes(const PadState& pad, Input& in) {
     if (pad.leftTrigger >= kTriggerPressed) in.set(Key::Num5, true);
 }
 
+// A button's down or up event is one for each key it stands for, so a press
+// shorter than a frame still presses them.
+inline void padButtonEvent(PadButton button, bool down, Input& in) {
+    for (const PadBinding& b : kPadBindings) {
+        if (b.button == button) in.keyEvent(static_cast<std::size_t>(b.key), down);
+    }
+}
+
 // ORs one pad into this frame's held keys; a key held on the keyboard stays held.
 inline void applyPad(const PadState& pad, Input& in) {
     for (const PadBinding& b : kPadBindings) {

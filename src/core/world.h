@@ -13,6 +13,7 @@
 #include "core/rng.h"
 
 enum class GameState { Title, Playing, Armory, BossFight, GameOver, HighScores };
+inline constexpr int kGameStateCount = static_cast<int>(GameState::HighScores) + 1;  // tables indexed by state
 
 // Numeric values matter: the shop cycles (value + 1) mod 4 and a bullet's kind holds them.
 enum class WeaponClass : int { Spread = 0, Laser = 1, Homing = 2, Piercing = 3 };

@@ -1,6 +1,8 @@
 // Gamepads, plugged in before or during play: each one is read once a frame and
 // ORed into the keyboard's snapshot through the game's table (core/gamepad.h).
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 #include "core/gamepad.h"
 #include "platform/platform_impl.h"
@@ -39,6 +41,16 @@ void Platform::Impl::notePadEvent(const SDL_Event& e) {
     if (it == pads.end()) return;
     sdl::closePad(*it);
     pads.erase(it);
+}
+
+// Buttons are read once a frame; their events keep a press shorter than that.
+void Platform::Impl::notePadButton(const SDL_Event& e, Input& in) {
+    int button = 0;
+    bool down = false;
+    if (!sdl::padButtonChange(e, button, down)) return;
+    for (std::size_t i = 0; i < std::size(sdl::kPadButtons); ++i) {
+        if (static_cast<int>(sdl::kPadButtons[i]) == button) padButtonEvent(static_cast<PadButton>(i), down, in);
+    }
 }
 
 void Platform::Impl::applyPads(Input& in) const {

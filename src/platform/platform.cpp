@@ -117,6 +117,11 @@ void Platform::pollInput(Input& in, WindowEvents& ev) {
             impl_->batched.release();
             impl_->batched.open(impl_->renderer);
         }
+        // A press shorter than a frame is in no snapshot; its events keep it.
+        std::size_t code = 0;
+        bool down = false;
+        if (sdl::keyChange(event, code, down)) in.keyEvent(code, down);
+        Impl::notePadButton(event, in);
         Impl::noteWindowEvent(event, ev);
         impl_->notePadEvent(event);
     }

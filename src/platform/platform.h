@@ -35,8 +35,9 @@ public:
     void openGamepads();
 
     // Drains the event queue: the window's close request, what happened to the
-    // window (into ev) and gamepads coming and going. Then copies the held-key
-    // snapshot into in.now and ORs every gamepad into it.
+    // window (into ev), gamepads coming and going, and every key or pad button that
+    // went down (latched into in, so the shortest tap counts). Then copies the
+    // held-key snapshot into in.now and ORs every gamepad into it.
     void pollInput(Input& in, WindowEvents& ev);
     void pollInput(Input& in);  // the same, ignoring the window's events
     // Blocks until an event is waiting, leaving it queued for pollInput. With

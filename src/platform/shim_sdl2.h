@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_test_font.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,15 @@ inline const char* rendererName(SDL_Renderer* r) {
     if (!r || SDL_GetRendererInfo(r, &info) != 0 || !info.name) return "";
     return info.name;
 }
+// A key going down or up, its scancode in `code`; a key repeat is no change.
+inline bool keyChange(const SDL_Event& e, std::size_t& code, bool& down) {
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
+    if (e.key.repeat != 0) return false;
+    code = static_cast<std::size_t>(e.key.keysym.scancode);
+    down = e.type == SDL_KEYDOWN;
+    return true;
+}
+
 // Target textures lost (device reset, a Direct3D quirk): the atlas must be drawn again.
 inline bool texturesLost(Uint32 type) { return type == SDL_RENDER_TARGETS_RESET || type == SDL_RENDER_DEVICE_RESET; }
 
@@ -103,6 +113,13 @@ inline bool initPads() { return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 // A pad that came (or was there at start), opened; null for any other event.
 inline Pad* openAddedPad(const SDL_Event& e) {
     return e.type == SDL_CONTROLLERDEVICEADDED ? SDL_GameControllerOpen(e.cdevice.which) : nullptr;
+}
+// A pad's button going down or up, as SDL's own button value.
+inline bool padButtonChange(const SDL_Event& e, int& button, bool& down) {
+    if (e.type != SDL_CONTROLLERBUTTONDOWN && e.type != SDL_CONTROLLERBUTTONUP) return false;
+    button = e.cbutton.button;
+    down = e.type == SDL_CONTROLLERBUTTONDOWN;
+    return true;
 }
 inline bool removedPad(const SDL_Event& e, PadId& id) {
     if (e.type != SDL_CONTROLLERDEVICEREMOVED) return false;

@@ -4,6 +4,7 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +45,15 @@ inline const char* rendererName(SDL_Renderer* r) {
     const char* name = r ? SDL_GetRendererName(r) : nullptr;
     return name ? name : "";
 }
+// A key going down or up, its scancode in `code`; a key repeat is no change.
+inline bool keyChange(const SDL_Event& e, std::size_t& code, bool& down) {
+    if (e.type != SDL_EVENT_KEY_DOWN && e.type != SDL_EVENT_KEY_UP) return false;
+    if (e.key.repeat) return false;
+    code = static_cast<std::size_t>(e.key.scancode);
+    down = e.type == SDL_EVENT_KEY_DOWN;
+    return true;
+}
+
 // Target textures lost (device reset, a Direct3D quirk): the atlas must be drawn again.
 inline bool texturesLost(Uint32 type) {
     return type == SDL_EVENT_RENDER_TARGETS_RESET || type == SDL_EVENT_RENDER_DEVICE_RESET;
@@ -113,6 +123,13 @@ inline bool initPads() { return SDL_InitSubSystem(SDL_INIT_GAMEPAD); }
 // A pad that came (or was there at start), opened; null for any other event.
 inline Pad* openAddedPad(const SDL_Event& e) {
     return e.type == SDL_EVENT_GAMEPAD_ADDED ? SDL_OpenGamepad(e.gdevice.which) : nullptr;
+}
+// A pad's button going down or up, as SDL's own button value.
+inline bool padButtonChange(const SDL_Event& e, int& button, bool& down) {
+    if (e.type != SDL_EVENT_GAMEPAD_BUTTON_DOWN && e.type != SDL_EVENT_GAMEPAD_BUTTON_UP) return false;
+    button = e.gbutton.button;
+    down = e.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN;
+    return true;
 }
 inline bool removedPad(const SDL_Event& e, PadId& id) {
     if (e.type != SDL_EVENT_GAMEPAD_REMOVED) return false;

@@ -109,15 +109,11 @@ constexpr float kPanelX = 725;  // ten-character labels put every value at x = 8
 
 }  // namespace
 
-void drawScreen(DrawList& out, const World& w) {
-    switch (w.state) {
-        case GameState::Title: drawMenu(out, kTitle, w.player.credits); break;
-        case GameState::HighScores: drawHighScores(out, gameSaver().table()); break;
-        case GameState::Armory: drawArmory(out, w.player.credits); break;
-        case GameState::GameOver: drawGameOver(out, w.player.credits, gameSaver().lastSaveFailed()); break;
-        case GameState::Playing:
-        case GameState::BossFight: break;
-    }
+void drawTitleScreen(DrawList& out, const World& w, float, float) { drawMenu(out, kTitle, w.player.credits); }
+void drawHighScoresScreen(DrawList& out, const World&, float, float) { drawHighScores(out, gameSaver().table()); }
+void drawArmoryScreen(DrawList& out, const World& w, float, float) { drawArmory(out, w.player.credits); }
+void drawGameOverScreen(DrawList& out, const World& w, float, float) {
+    drawGameOver(out, w.player.credits, gameSaver().lastSaveFailed());
 }
 
 void drawGameOver(DrawList& out, int credits, bool scoreNotSaved) {

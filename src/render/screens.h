@@ -6,10 +6,13 @@
 #include "core/world.h"
 #include "render/drawlist.h"
 
-// The fixed screen of Title, HighScores, Armory or GameOver; nothing in the play
-// states. The high-score screen shows the saver's table each time it is drawn: the file
-// as it is now, or the merged table while a save runs.
-void drawScreen(DrawList& out, const World& w);
+// The fixed screens of the four menu states, shaped as every state's screen is
+// (render.h); menus do not shake. The high-score screen shows the saver's table
+// each time it is drawn: the file as it is now, or the merged table while a save runs.
+void drawTitleScreen(DrawList& out, const World& w, float shakeX, float shakeY);
+void drawHighScoresScreen(DrawList& out, const World& w, float shakeX, float shakeY);
+void drawArmoryScreen(DrawList& out, const World& w, float shakeX, float shakeY);
+void drawGameOverScreen(DrawList& out, const World& w, float shakeX, float shakeY);
 
 // The game-over screen; a note under the prompt when the lost game's score could not be
 // stored, and nothing more when it was.

@@ -131,6 +131,28 @@ TEST_F(GamepadThroughSdl, EachButtonHoldsItsKeysWhileDown) {
     }
 }
 
+// A button pressed and let go again before the frame reads the pads: SDL saw both
+// (each update queues its change), the pad reads up, and its keys are pressed once.
+TEST_F(GamepadThroughSdl, AButtonTappedBetweenTwoFramesPressesItsKeysOnce) {
+    const Press presses[] = {{PadButton::East, Key::B},
+                             {PadButton::East, Key::R},
+                             {PadButton::Start, Key::P},
+                             {PadButton::Start, Key::Return},
+                             {PadButton::South, Key::Space}};
+    for (const Press& p : presses) {
+        pad.button(p.button, true);
+        sdl::updatePads();
+        pad.button(p.button, false);
+        sdl::updatePads();
+        poll();
+        EXPECT_TRUE(in.pressed(p.key)) << "button " << static_cast<int>(p.button) << " key " << static_cast<int>(p.key);
+        EXPECT_FALSE(in.held(p.key)) << "button " << static_cast<int>(p.button);
+        EXPECT_FALSE(in.pressed(Key::H)) << "a key of another button";
+        poll();
+        EXPECT_FALSE(in.pressed(p.key)) << "button " << static_cast<int>(p.button) << ": the next frame";
+    }
+}
+
 TEST_F(GamepadThroughSdl, TheStickSteersPastItsDeadZone) {
     pad.leftX(-20000);
     poll();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/states.h"
 #include "platform/platform.h"
 #include "platform/sdl_shim.h"
 #include "render/drawlist.h"
@@ -113,7 +114,7 @@ TEST_F(ReplayMatch, EveryBenchmarkSceneGivesThePlainReplaysPixels) {
         Shake shake;
         DrawList list;
         runFrame(world, clock, 1016, sc.input, shake);
-        renderFrame(list, world, shake.x, shake.y);
+        renderFrame(list, world, shake.x, shake.y, stateRow(world.state).screen);
         expectSamePicture(list, 5000);
     }
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/states.h"
 #include "bot.h"
 #include "core/world.h"
 #include "render/drawlist.h"
@@ -176,7 +177,8 @@ Run play(Schedule schedule, double minutes, std::uint64_t seed) {
         botKeys(bot, r.world, dt, in);
         const Before before{r.world.state, r.world.player.bombs, r.world.player.credits};
         if (!runFrame(r.world, clock, ticks, in, shake)) failAt("frame asked to quit", r, "no quit key was held");
-        if (r.frames % drawEvery == 0 || r.world.state != before.state) renderFrame(frame, r.world, shake.x, shake.y);
+        if (r.frames % drawEvery == 0 || r.world.state != before.state)
+            renderFrame(frame, r.world, shake.x, shake.y, stateRow(r.world.state).screen);
         if (const char* broken = brokenInvariant(r.world)) failAt("invariant broken", r, broken);
         record(r.coverage, before, r.world);
         ++r.frames;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/states.h"
 #include "core/world.h"
 #include "render/render.h"
 #include "render_test_support.h"
@@ -14,7 +15,7 @@ TEST(PauseOverlay, FollowsTheFrozenFrameWithTheWordsCentredInThePlayField) {
     World w = makeWorld();
     startNewGame(w);
     DrawList frame;
-    renderFrame(frame, w, 0, 0);
+    renderFrame(frame, w, 0, 0, stateRow(w.state).screen);
     const std::vector<Cmd> frozen = commandsOf(frame);
     drawPauseOverlay(frame);
     const std::vector<Cmd> all = commandsOf(frame);

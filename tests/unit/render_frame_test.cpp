@@ -1,6 +1,11 @@
 // The whole render pass: its five steps by state, and what shakes and what does not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/states.h"
 #include "core/world.h"
 #include "render/backdrop.h"
 #include "render/render.h"
@@ -24,7 +29,7 @@ World busyWorld(GameState s) {
 
 DrawList frameList(const World& w, float sx, float sy) {
     DrawList list;
-    renderFrame(list, w, sx, sy);
+    renderFrame(list, w, sx, sy, stateRow(w.state).screen);
     return list;
 }
 
@@ -35,8 +40,8 @@ void append(std::vector<Cmd>& to, const DrawList& list) {
     to.insert(to.end(), cmds.begin(), cmds.end());
 }
 
-// The steps one by one: backdrop, sparks, screen or play field, panel.
-std::vector<Cmd> stepByStep(const World& w, bool playField, float sx, float sy) {
+// The steps one by one: backdrop, sparks, the state's screen, panel.
+std::vector<Cmd> stepByStep(const World& w, float sx, float sy) {
     std::vector<Cmd> out;
     DrawList step;
     drawBackdrop(step, w, sx, sy);
@@ -45,11 +50,7 @@ std::vector<Cmd> stepByStep(const World& w, bool playField, float sx, float sy) 
     drawParticles(step, w, sx, sy);
     append(out, step);
     step.clear();
-    if (playField) {
-        drawWorld(step, w, sx, sy);
-    } else {
-        drawScreen(step, w);
-    }
+    stateRow(w.state).screen(step, w, sx, sy);
     append(out, step);
     step.clear();
     drawStatusPanel(step, w);
@@ -57,23 +58,47 @@ std::vector<Cmd> stepByStep(const World& w, bool playField, float sx, float sy) 
     return out;
 }
 
-TEST(RenderFrame, FiveStepsWithTheScreenOrThePlayFieldByState) {
+std::vector<std::string> textsOf(const std::vector<Cmd>& cmds) {
+    std::vector<std::string> out;
+    for (const Cmd& c : cmds) {
+        if (c.op == DrawOp::Text) out.push_back(c.text);
+    }
+    return out;
+}
+
+// Every state's frame is the four steps around its own screen: each menu its
+// heading, the two play states the field with its popups and no menu.
+TEST(RenderFrame, FourStepsAroundEachStatesScreen) {
     const struct {
         GameState state;
-        bool playField;
-    } cases[] = {{GameState::Title, false},    {GameState::HighScores, false}, {GameState::Armory, false},
-                 {GameState::GameOver, false}, {GameState::Playing, true},     {GameState::BossFight, true}};
+        const char* shows;
+    } cases[] = {
+        {GameState::Title, "ZORVAK: MASTER RELEASE"},
+        {GameState::HighScores, "HIGH SCORES"},
+        {GameState::Armory, "--- INTERMISSION ARMORY ---"},
+        {GameState::GameOver, "GAME OVER"},
+        {GameState::Playing, "+200"},
+        {GameState::BossFight, "+200"},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
         const World w = busyWorld(c.state);
-        EXPECT_EQ(frameOf(w, 5, -6), stepByStep(w, c.playField, 5, -6)) << "state " << static_cast<int>(c.state);
+        const std::vector<Cmd> frame = frameOf(w, 5, -6);
+        EXPECT_EQ(frame, stepByStep(w, 5, -6));
+        const std::vector<std::string> texts = textsOf(frame);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), c.shows), 1);
+        for (const auto& other : cases) {
+            if (std::string(other.shows) == c.shows) continue;
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), other.shows), 0) << other.shows;
+        }
     }
 }
 
 TEST(RenderFrame, ReusedListHoldsOnlyTheNewFrame) {
     const World w = busyWorld(GameState::Playing);
     DrawList list;
-    renderFrame(list, w, 0, 0);
-    renderFrame(list, w, 0, 0);
+    renderFrame(list, w, 0, 0, stateRow(w.state).screen);
+    renderFrame(list, w, 0, 0, stateRow(w.state).screen);
     EXPECT_EQ(commandsOf(list), frameOf(w, 0, 0));
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/states.h"
 #include "core/world.h"
 #include "render/screens.h"
 #include "render_test_support.h"
@@ -19,9 +20,10 @@ namespace {
 
 const Cmd kWhite = setColourCmd(255, 255, 255);
 
+// The screen of the World's state, as its row in the table of states names it.
 std::vector<Cmd> screenOf(const World& w) {
     DrawList list;
-    drawScreen(list, w);
+    stateRow(w.state).screen(list, w, 0, 0);
     return commandsOf(list);
 }
 
@@ -128,9 +130,12 @@ TEST(Screens, CreditWidthPadsAndNeverCuts) {
     }
 }
 
-TEST(Screens, PlayStatesHaveNoScreen) {
-    EXPECT_TRUE(screenOf(inState(GameState::Playing)).empty());
-    EXPECT_TRUE(screenOf(inState(GameState::BossFight)).empty());
+TEST(Screens, PlayStatesShowTheFieldAndNoMenuText) {
+    for (GameState s : {GameState::Playing, GameState::BossFight}) {
+        const std::vector<Cmd> field = screenOf(inState(s));
+        EXPECT_FALSE(field.empty()) << static_cast<int>(s);
+        EXPECT_TRUE(textsOf(field).empty()) << static_cast<int>(s);
+    }
 }
 
 // The best five of whatever table it is given, largest first, each row in the

@@ -247,6 +247,21 @@ TEST(ContinueThenPlay, AfterALandingPlayGoesOn) {
     EXPECT_EQ(w.state, GameState::Playing);
 }
 
+// ---- What each state plays
+
+// The music a player hears: the title's on both menus, the play tune unbroken
+// from play through the fight and the shop, and none over a lost game.
+TEST(StateTunes, EachScreenPlaysItsTune) {
+    const struct {
+        GameState state;
+        Tune tune;
+    } cases[] = {
+        {GameState::Title, Tune::Title},    {GameState::HighScores, Tune::Title}, {GameState::Playing, Tune::Play},
+        {GameState::BossFight, Tune::Play}, {GameState::Armory, Tune::Play},      {GameState::GameOver, Tune::None},
+    };
+    for (const auto& c : cases) EXPECT_EQ(stateRow(c.state).tune, c.tune) << static_cast<int>(c.state);
+}
+
 // ---- Quitting: Escape or the window's close request, from every state.
 
 struct Quitting : ::testing::TestWithParam<GameState> {};
