@@ -37,8 +37,8 @@ windows: deps
 # The start under Wine is compared with the Linux game of the same source.
 test-windows: windows
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS) --target quorix quorix_screen_text quorix_wm_close
-	cmake -S . -B $(WINDOWS_BUILD) -DQUORIX_LINUX_BUILD=$(CURDIR)/$(BUILD)
+	cmake --build $(BUILD) -j $(JOBS) --target quorix quorix_icons quorix_screen_text quorix_wm_close
+	cmake -S . -B $(WINDOWS_BUILD) -DQUORIX_LINUX_BUILD=$(abspath $(BUILD))
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS) -LE soak
 
