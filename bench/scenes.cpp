@@ -79,12 +79,9 @@ void sparks(World& w, Layout& at, int n) {
 
 void popups(World& w, Layout& at, int n) {
     for (int i = 0; i < n; ++i) {
-        w.texts.push_back({"+" + std::to_string(200 * (1 + i % 8)),
-                           at.in(40, 600),
-                           at.in(60, 700),
-                           -40,
-                           at.in(0.1f, 0.6f),
-                           {50, 255, 150}});
+        std::string text = "+";
+        text += std::to_string(200 * (1 + i % 8));
+        w.texts.push_back({PopupText(text), at.in(40, 600), at.in(60, 700), -40, at.in(0.1f, 0.6f), {50, 255, 150}});
     }
 }
 

@@ -105,7 +105,7 @@ icon_png=$prefix/share/icons/hicolor/64x64/apps/quorix.png
 wait_icon_window() {
     local _ id
     for _ in $(seq 100); do
-        for id in $(xdotool search --name '^Quorix Release - SDL3$' 2>/dev/null || true); do
+        for id in $(xdotool search --name "^$QUORIX_TITLE\$" 2>/dev/null || true); do
             xprop -id "$id" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON >"$WORKDIR/icon.prop" 2>/dev/null || true
             if grep -q '^_NET_WM_ICON=' "$WORKDIR/icon.prop"; then
                 game_wait_window

@@ -3,8 +3,10 @@
 // in src/core/ includes anything outside it.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/colour.h"
@@ -111,8 +113,28 @@ struct Particle {
     Colour colour;  // the alpha fades with the life left when drawn
 };
 
+// A popup's few characters, held in the record itself: a kill makes one without a
+// heap allocation. Longer text is cut to fit (the longest the game shows is 18).
+class PopupText {
+public:
+    static constexpr std::size_t kCapacity = 23;
+    PopupText() = default;
+    PopupText(const char* s) : PopupText(std::string_view(s)) {}
+    PopupText(std::string_view s) : size_(static_cast<unsigned char>(std::min(s.size(), kCapacity))) {
+        std::copy_n(s.data(), size_, chars_.data());
+    }
+    std::string_view view() const { return {chars_.data(), size_}; }
+    std::size_t size() const { return size_; }
+    operator std::string_view() const { return view(); }
+    friend bool operator==(const PopupText& a, std::string_view b) { return a.view() == b; }
+
+private:
+    std::array<char, kCapacity> chars_{};
+    unsigned char size_ = 0;
+};
+
 struct FloatingText {
-    std::string text;
+    PopupText text;
     float x, y;
     float vy;  // negative: rises
     float life;

@@ -1,8 +1,9 @@
 #include "sim/combat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <string>
+#include <iterator>
 #include <vector>
 
 #include "sim/effects.h"
@@ -55,7 +56,9 @@ void killEnemy(World& w, Enemy& e) {
     const int newCombo = std::min(w.combo + 1, kComboCap);
     dropPickup(w, e);
     const int award = kEnemyKillScore * w.combo;
-    pushPopup(w, Popup::Kill, "+" + std::to_string(award), e.x, e.y);
+    char text[16] = "+";
+    const char* end = std::to_chars(text + 1, std::end(text), award).ptr;
+    pushPopup(w, Popup::Kill, {text, end}, e.x, e.y);
     w.score += award;
     w.combo = newCombo;
     w.comboTimer = kComboTime;

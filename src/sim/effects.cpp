@@ -78,9 +78,9 @@ void spawnSparks(World& w, Burst burst, float x, float y) {
     }
 }
 
-void pushPopup(World& w, Popup popup, std::string text, float x, float y) {
+void pushPopup(World& w, Popup popup, std::string_view text, float x, float y) {
     const PopupRow& row = kPopups[static_cast<int>(popup)];
-    w.texts.push_back({.text = std::move(text), .x = x, .y = y, .vy = row.vy, .life = row.life, .colour = row.colour});
+    w.texts.push_back({.text = text, .x = x, .y = y, .vy = row.vy, .life = row.life, .colour = row.colour});
 }
 
 void updateEffects(World& w, float dt) {

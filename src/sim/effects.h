@@ -1,7 +1,7 @@
 // Shared bookkeeping of play: feedback timers, sparks, popups and the sweep.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "core/world.h"
 
@@ -20,7 +20,7 @@ enum class Popup { Kill, BombWipe, BombOnBoss };
 inline constexpr int kPopupCount = static_cast<int>(Popup::BombOnBoss) + 1;
 
 // Appends one popup of that kind with the given text at (x, y).
-void pushPopup(World& w, Popup popup, std::string text, float x, float y);
+void pushPopup(World& w, Popup popup, std::string_view text, float x, float y);
 
 // Moves and ages every spark and popup.
 void updateEffects(World& w, float dt);

@@ -150,7 +150,9 @@ struct Locked {
 // system that cannot lock at all is saved to unlocked.
 SaveResult lockTable(const fs::path& file, Locked& locked) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const char* const held = "another game's save held the table for a second";
     for (;;) {
+        if (std::chrono::steady_clock::now() >= deadline) return failed(held);
         Locked l;
         l.fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (l.fd < 0 && errno == ENOENT) {
@@ -167,7 +169,7 @@ SaveResult lockTable(const fs::path& file, Locked& locked) {
         while (::flock(l.fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR)) {
             if (std::chrono::steady_clock::now() >= deadline) {
                 ::close(l.fd);
-                return failed("another game's save held the table for a second");
+                return failed(held);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -230,6 +232,15 @@ void syncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
+// The start of a temporary's name: the file's own between two dots. (Appended piece by
+// piece: g++ 12 warns wrongly on "." + string in a Release build.)
+std::string temporaryPrefix(const fs::path& file) {
+    std::string prefix = ".";
+    prefix += file.filename().string();
+    prefix += '.';
+    return prefix;
+}
+
 // A temporary's name: the file's own with a dot before it and mkstemp's six characters after.
 bool isTemporaryName(std::string_view name, std::string_view prefix) {
     if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) return false;
@@ -242,7 +253,7 @@ bool isTemporaryName(std::string_view name, std::string_view prefix) {
 void removeStaleTemporaries(const fs::path& file) {
     DIR* dir = ::opendir(folderOf(file).c_str());
     if (dir == nullptr) return;
-    const std::string prefix = "." + file.filename().string() + ".";
+    const std::string prefix = temporaryPrefix(file);
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     while (const dirent* entry = ::readdir(dir)) {
@@ -268,7 +279,7 @@ bool refusedByFolder(int error) { return error == EACCES || error == EPERM; }
 // the table's owner and its read and write bits (never set-id bits), and synced first.
 Replaced replaceFile(const fs::path& file, const std::string& text, const Locked& locked, const Owner& owner,
                      int& error) {
-    std::string temporary = (folderOf(file) / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::string temporary = (folderOf(file) / (temporaryPrefix(file) + "XXXXXX")).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         error = errno;
@@ -298,10 +309,10 @@ bool rewriteInPlace(const fs::path& file, const std::string& text, const Locked&
         return false;
     }
     struct stat st {};
-    bool written = ::fstat(fd, &st) == 0 && sameFile(st, locked.st) && ::fcntl(fd, F_SETFL, 0) == 0 &&
-                   writeAll(fd, text) && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
-    error = written ? 0 : errno;
-    if (!written && error == 0) error = ESTALE;  // not the file that was read
+    const bool same = ::fstat(fd, &st) == 0 && sameFile(st, locked.st);
+    const bool written = same && ::fcntl(fd, F_SETFL, 0) == 0 && writeAll(fd, text) &&
+                         ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
+    error = !same ? ESTALE : written ? 0 : errno;  // ESTALE: not the file that was read
     ::close(fd);
     return written;
 }

@@ -9,6 +9,8 @@
 #   QUORIX_REQUIRE_FULL_GAME=1           a missing piece of the game fails the test
 #                                        instead of skipping it
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x-session.sh"
+
 E2E_SKIP=77
 E2E_NAME=$(basename "${0%.sh}")
 
@@ -38,7 +40,7 @@ e2e_begin() {
     WM_CLOSE=${QUORIX_WM_CLOSE:-$tools/quorix_wm_close}
     ARTEFACTS=${QUORIX_E2E_ARTEFACTS:-$PWD/e2e-artefacts/$E2E_NAME}
     local tool
-    for tool in Xvfb xdotool xwininfo import convert; do
+    for tool in Xvfb xdotool xwininfo xprop import convert gdb; do
         command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/install-deps.sh installs it)"
     done
     [[ -x "$SCREEN_TEXT" && -x "$WM_CLOSE" ]] || e2e_fail "helpers not built: $SCREEN_TEXT $WM_CLOSE"
@@ -82,20 +84,9 @@ e2e_cleanup() {
     exit $status
 }
 
-# Starts a private X server, 1280x1024 unless $1 says WxH; the server picks a free
-# display number itself.
+# Starts a private X server, 1280x1024 unless $1 says WxH.
 xvfb_start() {
-    local fdfile=$WORKDIR/display
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset 3>"$fdfile" 2>"$WORKDIR/xvfb.log" &
-    XVFB_PID=$!
-    local i
-    for i in $(seq 100); do
-        [[ -s "$fdfile" ]] && break
-        kill -0 "$XVFB_PID" 2>/dev/null || e2e_fail "Xvfb did not start: $(cat "$WORKDIR/xvfb.log")"
-        sleep 0.05
-    done
-    [[ -s "$fdfile" ]] || e2e_fail "Xvfb gave no display number"
-    export DISPLAY=":$(head -n1 "$fdfile")"
+    xvfb_launch "$WORKDIR" "${1:-}" || e2e_fail "no X server for the test"
     e2e_log "Xvfb on $DISPLAY"
 }
 
@@ -110,7 +101,7 @@ game_start() {
 # The game's window once it is mapped; empty while there is none.
 viewable_game_window() {
     local id
-    for id in $(xdotool search --name '^Quorix Release - SDL3$' 2>/dev/null); do
+    for id in $(xdotool search --name "^$QUORIX_TITLE\$" 2>/dev/null); do
         xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && { echo "$id"; return 0; }
     done
     return 0
@@ -134,7 +125,7 @@ game_wait_window() {
     done
     if [[ -z "$WID" ]]; then
         no_window_report >"$ARTEFACTS/no-window.txt" 2>&1 || true
-        e2e_fail "no window titled 'Quorix Release - SDL3' within 30 s (what the game and the screen were doing: $ARTEFACTS/no-window.txt)"
+        e2e_fail "no window titled '$QUORIX_TITLE' within 30 s (what the game and the screen were doing: $ARTEFACTS/no-window.txt)"
     fi
     game_geometry
 }
@@ -145,26 +136,42 @@ no_window_report() {
     echo "--- windows on $DISPLAY"
     xwininfo -root -tree
     echo "--- game process $GAME_PID"
-    grep -E '^(State|Threads)' "/proc/$GAME_PID/status"
-    for task in /proc/"$GAME_PID"/task/*; do echo "$task $(cat "$task/wchan")"; done
-    if command -v gdb >/dev/null; then
-        timeout 30 gdb -p "$GAME_PID" -batch -ex 'thread apply all bt' </dev/null
+    threads_of "$GAME_PID"
+    if [[ -n "$WM_PID" ]]; then
+        echo "--- window manager $WM_PID"
+        cat "$WORKDIR/wm.log"
+        threads_of "$WM_PID"
     fi
 }
 
+threads_of() {  # PID: its state, each thread's wait, and their stacks
+    grep -E '^(State|Threads)' "/proc/$1/status" || { echo "process $1 is gone"; return 0; }
+    local task
+    for task in /proc/"$1"/task/*; do echo "$task $(cat "$task/wchan")"; done
+    timeout 30 gdb -p "$1" -batch -ex 'thread apply all bt' </dev/null
+}
+
 # A window manager, for the tests of what one does: frames, fullscreen, focus,
-# minimising. Waits until it has taken over the screen.
+# minimising. Returns once openbox has finished starting, which it shows by giving
+# the focus to its own supporting window: it announces itself on the root earlier,
+# and a window mapped in between has its map request read during openbox's start-up
+# but handled only when some later event reaches openbox, in a quiet test never,
+# while SDL waits for the window to be mapped. (A first start of openbox, building
+# the font cache, stretched that gap to 0.1 s.)
 wm_start() {
     command -v openbox >/dev/null || e2e_fail "openbox is missing (scripts/install-deps.sh installs it)"
     openbox --sm-disable >"$WORKDIR/wm.log" 2>&1 &
     WM_PID=$!
-    local i
-    for i in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    local i check
+    for i in $(seq 200); do
+        check=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
+        if [[ -n "$check" ]] && (($(xdotool getwindowfocus 2>/dev/null || echo 0) == check)); then
+            return 0
+        fi
         kill -0 "$WM_PID" 2>/dev/null || e2e_fail "openbox did not start: $(cat "$WORKDIR/wm.log")"
         sleep 0.05
     done
-    e2e_fail "openbox did not take the screen within 5 s"
+    e2e_fail "openbox did not finish starting within 10 s"
 }
 
 # The window's place and size now (after a resize or fullscreen).

@@ -5,7 +5,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_open_game "$@"
 e2e_log "window $WID at $WIN_X,$WIN_Y, ${WIN_W}x$WIN_H"
-[[ "$(xdotool getwindowname "$WID")" == "Quorix Release - SDL3" ]] || e2e_fail "window title is '$(xdotool getwindowname "$WID")'"
+[[ "$(xdotool getwindowname "$WID")" == "$QUORIX_TITLE" ]] || e2e_fail "window title is '$(xdotool getwindowname "$WID")'"
 [[ "$WIN_W" == 950 && "$WIN_H" == 900 ]] || e2e_fail "window is ${WIN_W}x$WIN_H, not 950x900"
 
 # The screenshot is the game's picture: the clear colour and the divider at x 700..702.

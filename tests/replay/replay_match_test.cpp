@@ -249,7 +249,8 @@ TEST_F(ReplayMatch, StringsChangingFromFrameToFrameKeepThePlainReplaysPixels) {
         cleared(list);
         for (int i = 0; i < count; ++i) {
             const int n = i % 2 ? i * 7 : (frame * 1000 + i) * 13;  // odd ones again every frame
-            std::string s = "+" + std::to_string(n);
+            std::string s = "+";  // appended, not prefixed: g++ 12 warns wrongly on "+" + string
+            s += std::to_string(n);
             if (i % 5 == 0) s += " COMBO X" + std::to_string(frame + 2);
             list.setColour(static_cast<std::uint8_t>(60 + i), 255, static_cast<std::uint8_t>(250 - i),
                            static_cast<std::uint8_t>(i % 4 ? 255 : 160));

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -28,7 +29,7 @@ struct Hasher {
             bytes(&wide, sizeof wide);
         }
     }
-    void operator()(const std::string& s) {
+    void operator()(std::string_view s) {
         (*this)(s.size());
         bytes(s.data(), s.size());
     }
@@ -65,7 +66,7 @@ void hashRecord(Hasher& f, const Particle& p) {
     f(p.x), f(p.y), f(p.vx), f(p.vy), f(p.life), f(p.maxLife), f(p.size), hashRecord(f, p.colour);
 }
 void hashRecord(Hasher& f, const FloatingText& t) {
-    f(t.text), f(t.x), f(t.y), f(t.vy), f(t.life), hashRecord(f, t.colour);
+    f(t.text.view()), f(t.x), f(t.y), f(t.vy), f(t.life), hashRecord(f, t.colour);
 }
 void hashRecord(Hasher& f, const Player& p) {
     f(p.x), f(p.y), f(p.w), f(p.h), f(p.speed), f(p.lives), f(p.bombs), f(p.hasShield), f(p.invulnTimer),

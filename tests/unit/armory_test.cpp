@@ -135,7 +135,7 @@ TEST(ShopVisits, EachOfferCostsWhatItsLineQuotes) {
     const std::vector<std::string> lines = screenLines(shown);
     const Key offerKeys[] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4, Key::Num5};
     for (int n = 1; n <= 5; ++n) {
-        const std::string line = lineStarting(lines, "[" + std::to_string(n) + "] ");
+        const std::string line = lineStarting(lines, std::string("[") + std::to_string(n) + "] ");
         SCOPED_TRACE(line);
         const int price = quotedPrice(line);
         ASSERT_GT(price, 0);
@@ -219,7 +219,8 @@ std::string dump(const World& w) {
     for (const Particle& s : w.particles)
         line(o, "spark", s.x, s.y, s.vx, s.vy, s.life, s.maxLife, s.size, s.colour.r, s.colour.g, s.colour.b);
     for (const FloatingText& t : w.texts)
-        line(o, ("popup " + t.text).c_str(), t.x, t.y, t.vy, t.life, t.colour.r, t.colour.g, t.colour.b);
+        line(o, ("popup " + std::string(t.text.view())).c_str(), t.x, t.y, t.vy, t.life, t.colour.r, t.colour.g,
+             t.colour.b);
     return o.str();
 }
 

@@ -195,7 +195,9 @@ TEST(Kills, ComboClimbsToEightAndEachKillPaysWhatItsPopupShows) {
         ASSERT_FALSE(w.enemies[i].alive) << "kill " << i + 1;
         const int award = w.score - scoreBefore;
         EXPECT_EQ(award, 200 * comboBefore) << "kill " << i + 1;
-        EXPECT_EQ(w.texts.back().text, "+" + std::to_string(award)) << "kill " << i + 1;
+        std::string shown = "+";  // appended: g++ 12 warns wrongly on "+" + string
+        shown += std::to_string(award);
+        EXPECT_EQ(w.texts.back().text, shown) << "kill " << i + 1;
         EXPECT_EQ(w.player.credits, 50 * (i + 1));
         EXPECT_FLOAT_EQ(w.comboTimer, 3.5f);
     }
