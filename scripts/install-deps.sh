@@ -17,9 +17,17 @@ packages=(
 for group in "$@"; do
   case "$group" in
     --bench) packages+=(libbenchmark-dev) ;;
+    --windows)
+      packages+=(
+        g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64  # cross compilers, windres
+        googletest  # GoogleTest's source, built for Windows
+        wine wine64 # runs the Windows tests; wine64 is the loader of 64-bit programs
+        zip         # the Windows download
+      )
+      ;;
     # The web page: emscripten and the tools it runs (clang, lld, binaryen, python, node),
-    # SDL 3's build, and headless Chromium with node for its tests (npm fetches the pinned
-    # driver). A node that brings its own npm (NodeSource's) conflicts with Debian's.
+    # SDL 3's build, and headless Chromium with node for its tests. A node that brings its
+    # own npm (NodeSource's) conflicts with Debian's npm, so that is added only where none is.
     --web)
       packages+=(emscripten clang-14 lld-14 llvm-14 binaryen python3 nodejs chromium ca-certificates)
       command -v npm >/dev/null 2>&1 || packages+=(npm)
