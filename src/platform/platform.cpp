@@ -78,7 +78,7 @@ bool Platform::open(const char* title, int width, int height) {
         return false;
     }
     sdl::setVSync(impl_->renderer, true);                              // a refusal only costs power, so it is ignored
-    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);  // sparks, flames, halo fade
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);  // particles, flames, halo fade
     impl_->batched.open(impl_->renderer);
     showWindowIcon(impl_->window);
     return true;
