@@ -17,6 +17,14 @@ packages=(
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(libbenchmark-dev)
 fi
+if [[ "${1:-}" == "--windows" ]]; then
+  packages+=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64  # cross compilers, windres
+    googletest  # GoogleTest's source, built for Windows
+    wine wine64 # runs the Windows tests; wine64 is the loader of 64-bit programs
+    zip         # the Windows download
+  )
+fi
 
 missing=()
 for pkg in "${packages[@]}"; do
