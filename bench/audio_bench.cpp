@@ -1,6 +1,6 @@
 // Mixing cost per second of sound, as the audio thread pays it: 48 kHz stereo
 // in 512-frame blocks, with the title tune alone and with play at its busiest
-// (every effect kind started again each 60 Hz frame, all voices sounding).
+// (every cue sound started again each 60 Hz frame, all voices sounding).
 // "core %" is the share of one core that mixing in real time takes.
 #include <benchmark/benchmark.h>
 

@@ -64,7 +64,7 @@ void hostileShots(World& w, Layout& at, int n, float speed) {
     }
 }
 
-void sparks(World& w, Layout& at, int n) {
+void particles(World& w, Layout& at, int n) {
     for (int i = 0; i < n; ++i) {
         w.particles.push_back({at.in(0, 700),
                                at.in(0, 900),
@@ -103,7 +103,7 @@ Scene lateGame(const char* name, int wave) {
     return s;
 }
 
-// 35 enemies a third of the way down, 300 bullets, 600 sparks, 40 popups.
+// 35 enemies a third of the way down, 300 bullets, 600 particles, 40 popups.
 Scene wave9() {
     Scene s = lateGame("wave 9", 9);
     World& w = s.world;
@@ -111,7 +111,7 @@ Scene wave9() {
     Layout at;
     playerShots(w, at, 240);
     hostileShots(w, at, 60, 400);
-    sparks(w, at, 600);
+    particles(w, at, 600);
     popups(w, at, 40);
     return s;
 }

@@ -44,9 +44,9 @@ Mixer::Voice& Mixer::voiceFor(Cue c) {
 
 void Mixer::start(Cue c) {
     Voice& v = voiceFor(c);
-    const Effect& e = effectFor(c);
-    v = Voice{.active = true, .cue = c, .length = samples(effectSeconds(e), rate_), .started = ++started_};
-    for (int k = 0; k < kLayersPerEffect; ++k) {
+    const CueSound& e = soundFor(c);
+    v = Voice{.active = true, .cue = c, .length = samples(soundSeconds(e), rate_), .started = ++started_};
+    for (int k = 0; k < kLayersPerSound; ++k) {
         const Layer& l = e.layers[k];
         LayerState& s = v.layers[k];
         if (l.seconds <= 0) continue;
@@ -60,8 +60,8 @@ void Mixer::start(Cue c) {
 
 // Adds the next n samples of a voice's layers into the chunk.
 void Mixer::addVoice(Voice& v, int n) {
-    const Effect& e = effectFor(v.cue);
-    for (int k = 0; k < kLayersPerEffect; ++k) {
+    const CueSound& e = soundFor(v.cue);
+    for (int k = 0; k < kLayersPerSound; ++k) {
         LayerState& s = v.layers[k];
         const Layer& l = e.layers[k];
         const int offset = v.sample - s.start;  // the layer's own sample at the chunk's start

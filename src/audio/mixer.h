@@ -6,11 +6,11 @@
 #include <array>
 #include <cstdint>
 
-#include "audio/effects.h"
+#include "audio/cue_sounds.h"
 #include "audio/music.h"
 #include "core/cues.h"
 
-// At most this many effects sound at once; a new one replaces the oldest.
+// At most this many cue sounds play at once; a new one replaces the oldest.
 inline constexpr int kMaxVoices = 8;
 
 // Every output sample stays within this magnitude: headroom under full scale.
@@ -20,7 +20,7 @@ class Mixer {
 public:
     explicit Mixer(float sampleRate);
 
-    // Starts one effect per kind in the set. A kind already sounding restarts
+    // Starts one sound per kind in the set. A kind already sounding restarts
     // in its voice, so rapid fire does not fill the voices with one sound.
     void play(const CueSet& cues);
     void setTune(Tune t) { music_.select(t); }
@@ -48,7 +48,7 @@ private:
         int sample = 0;
         int length = 0;
         std::uint32_t started = 0;  // order of starting, to find the oldest
-        std::array<LayerState, kLayersPerEffect> layers{};
+        std::array<LayerState, kLayersPerSound> layers{};
     };
     static constexpr int kChunk = 256;  // samples mixed per pass over the voices
 

@@ -1,5 +1,5 @@
 // The two looping tunes, written as notes on a step grid, and the player that
-// turns them into samples. Music sits well under the effects.
+// turns them into samples. Music sits well under the cue sounds.
 #pragma once
 
 #include <array>

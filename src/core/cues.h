@@ -14,10 +14,10 @@ enum class Cue : std::uint8_t {
     Kill,
     PlayerHit,
     ShieldAbsorbed,
-    PickupPower,  // the four pickup cues follow PowerUpKind order
-    PickupShield,
-    PickupBomb,
-    PickupDrone,
+    PowerUpPower,  // the four power-up cues follow PowerUpKind order
+    PowerUpShield,
+    PowerUpBomb,
+    PowerUpDrone,
     Bomb,
     BossStage,
     BossDestroyed,
@@ -47,8 +47,8 @@ struct CueSet {
     void clear() { bits = 0; }
 };
 
-// The shot and pickup cue of a weapon class or pickup kind, by its numeric value.
+// The shot and power-up cue of a weapon class or power-up kind, by its numeric value.
 inline constexpr Cue shotCue(int weaponClass) {
     return static_cast<Cue>(static_cast<int>(Cue::ShotSpread) + weaponClass);
 }
-inline constexpr Cue pickupCue(int kind) { return static_cast<Cue>(static_cast<int>(Cue::PickupPower) + kind); }
+inline constexpr Cue powerUpCue(int kind) { return static_cast<Cue>(static_cast<int>(Cue::PowerUpPower) + kind); }

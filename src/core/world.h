@@ -21,7 +21,7 @@ inline constexpr int kGameStateCount = static_cast<int>(GameState::HighScores) +
 enum class WeaponClass : int { Spread = 0, Laser = 1, Homing = 2, Piercing = 3 };
 inline constexpr int kWeaponClassCount = static_cast<int>(WeaponClass::Piercing) + 1;  // tables indexed by class
 
-// Numeric values matter: a dropped pickup's kind is a draw % 4.
+// Numeric values matter: a dropped power-up's kind is a draw % 4.
 enum class PowerUpKind : int { PowerBoost = 0, ShieldCharge = 1, ExtraBomb = 2, ExtraDrone = 3 };
 inline constexpr int kPowerUpKindCount = static_cast<int>(PowerUpKind::ExtraDrone) + 1;
 

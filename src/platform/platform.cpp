@@ -78,7 +78,7 @@ bool Platform::open(const char* title, int width, int height) {
         return false;
     }
     sdl::setVSync(impl_->renderer, true);                              // a refusal only costs power, so it is ignored
-    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);  // sparks, flames, halo fade
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);  // particles, flames, halo fade
     impl_->batched.open(impl_->renderer);
     showWindowIcon(impl_->window);
     return true;
@@ -103,6 +103,16 @@ void Platform::close() {
     }
 }
 
+// Every texture the game drew with is blank or gone: the glyph atlas and the kept
+// strings, the letterbox picture (made again when next needed) and, on SDL 2, the
+// test font's own glyphs, which the atlas is drawn from.
+void Platform::Impl::remakeTextures() {
+    batched.release();
+    releasePicture();
+    sdl::releaseDebugText();
+    batched.open(renderer);
+}
+
 void Platform::setVSync(bool on) {
     if (impl_->renderer) sdl::setVSync(impl_->renderer, on);
 }
@@ -113,10 +123,7 @@ void Platform::pollInput(Input& in, WindowEvents& ev) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == sdl::kQuitEvent) in.quitRequested = true;
-        if (sdl::texturesLost(event.type)) {  // the glyph atlas and the kept strings went with them
-            impl_->batched.release();
-            impl_->batched.open(impl_->renderer);
-        }
+        if (sdl::texturesLost(event.type)) impl_->remakeTextures();
         // A press shorter than a frame is in no snapshot; its events keep it.
         std::size_t code = 0;
         bool down = false;
@@ -139,13 +146,16 @@ void Platform::pollInput(Input& in) {
 
 void Platform::waitForEvents(bool padsWake) {
     constexpr int kPadReadMs = 33;
-    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+    // Only where the player has set nothing (by hint or in the environment): their
+    // own setting of the pads' update stands, during the wait and after it.
+    const bool ours = SDL_GetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS) == nullptr;
+    if (ours) SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     if (padsWake && !impl_->pads.empty()) {
         while (!SDL_WaitEventTimeout(nullptr, kPadReadMs)) sdl::updatePads();
     } else {
         SDL_WaitEvent(nullptr);
     }
-    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "1");
+    if (ours) SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);  // back to unset: SDL updates them again
 }
 
 void Platform::present(const DrawList& list) {

@@ -44,6 +44,7 @@ public:
     // padsWake a pad's button ends the wait too; the pads are then read 30 times a
     // second, where SDL itself would poll them every millisecond (some 6 % of a
     // core). Without it they go unread: nobody plays a window they cannot see.
+    // A player who set SDL's own hint for updating the pads keeps what they set.
     void waitForEvents(bool padsWake);
 
     // Desktop fullscreen on or off; the picture is letterboxed either way.

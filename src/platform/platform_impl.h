@@ -60,6 +60,7 @@ struct Platform::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     BatchedReplay batched;
+    void remakeTextures();  // after SDL reports a renderer reset
 
     // window.cpp: the picture keeps its logical size in a window of any size.
     int logicalW = 0;

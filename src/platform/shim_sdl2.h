@@ -55,7 +55,8 @@ inline bool keyChange(const SDL_Event& e, std::size_t& code, bool& down) {
     return true;
 }
 
-// Target textures lost (device reset, a Direct3D quirk): the atlas must be drawn again.
+// Target textures lost, or every texture (a device reset, a Direct3D quirk): each
+// texture the game made is made again.
 inline bool texturesLost(Uint32 type) { return type == SDL_RENDER_TARGETS_RESET || type == SDL_RENDER_DEVICE_RESET; }
 
 // The render target as 0xAARRGGBB, row by row; false on failure.

@@ -4,10 +4,10 @@
 #include "core/world.h"
 #include "render/drawlist.h"
 
-// What a state shows between the sparks and the status panel: the play field or
+// What a state shows between the particles and the status panel: the play field or
 // one of the menu screens. Each state's is in the table of states (app/states.h).
 using Screen = void (*)(DrawList& out, const World& w, float shakeX, float shakeY);
 
-// Clears `out` and fills it with the whole frame: backdrop, sparks, the screen of
+// Clears `out` and fills it with the whole frame: backdrop, particles, the screen of
 // the state in force, status panel.
 void renderFrame(DrawList& out, const World& w, float shakeX, float shakeY, Screen screen);

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <span>
 
+#include "core/geometry.h"
 #include "sim/armory.h"
 #include "store/saver.h"
 
@@ -105,7 +106,7 @@ const char* weaponClassName(WeaponClass c) {
     return i >= 0 && i < kWeaponClassCount ? kNames[i] : kNames[0];
 }
 
-constexpr float kPanelX = 725;  // ten-character labels put every value at x = 805
+constexpr float kPanelX = kFieldWidth + 25;  // ten-character labels put every value at x = 805
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr Colour kPickupColour{40, 255, 140, 255};
+constexpr Colour kPowerUpColour{40, 255, 140, 255};
 constexpr Colour kHostileShotColour{255, 60, 90, 255};
 constexpr Colour kShipShotColour{255, 240, 60, 255};  // the ship's and the drones' alike
 constexpr Colour kBossColour{220, 40, 250, 255};
@@ -38,9 +38,9 @@ void fillShaken(DrawList& out, Colour c, Rect r, float shakeX, float shakeY) {
     fillInField(out, c, {r.x + shakeX, r.y + shakeY, r.w, r.h});
 }
 
-// The share of life left as alpha, truncated. Kept in 0..255 so a spark aged past
+// The share of life left as alpha, truncated. Kept in 0..255 so a particle aged past
 // its end before a sweep cannot wrap round to bright.
-std::uint8_t sparkAlpha(const Particle& p) {
+std::uint8_t particleAlpha(const Particle& p) {
     const float a = std::clamp(p.life / p.maxLife * 255.0f, 0.0f, 255.0f);
     return static_cast<std::uint8_t>(a);
 }
@@ -82,14 +82,14 @@ void drawPopups(DrawList& out, const std::vector<FloatingText>& texts, float sha
 
 void drawParticles(DrawList& out, const World& w, float shakeX, float shakeY) {
     for (const Particle& p : w.particles) {
-        fillShaken(out, {p.colour.r, p.colour.g, p.colour.b, sparkAlpha(p)}, {p.x, p.y, p.size, p.size}, shakeX,
+        fillShaken(out, {p.colour.r, p.colour.g, p.colour.b, particleAlpha(p)}, {p.x, p.y, p.size, p.size}, shakeX,
                    shakeY);
     }
 }
 
 void drawWorld(DrawList& out, const World& w, float shakeX, float shakeY) {
-    // Spent bullets and pickups still listed are drawn; the sweep decides what is gone.
-    for (const PowerUp& p : w.powerUps) fillShaken(out, kPickupColour, {p.x, p.y, p.w, p.h}, shakeX, shakeY);
+    // Spent bullets and power-ups still listed are drawn; the sweep decides what is gone.
+    for (const PowerUp& p : w.powerUps) fillShaken(out, kPowerUpColour, {p.x, p.y, p.w, p.h}, shakeX, shakeY);
     for (const Bullet& b : w.bullets) {
         fillShaken(out, b.hostile ? kHostileShotColour : kShipShotColour, {b.x, b.y, b.w, b.h}, shakeX, shakeY);
     }

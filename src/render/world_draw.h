@@ -1,13 +1,13 @@
-// The play field of the two play states, and the sparks every state shows.
+// The play field of the two play states, and the particles every state shows.
 #pragma once
 
 #include "core/world.h"
 #include "render/drawlist.h"
 
-// Sparks in list order, each faded by the share of its life it has left.
+// Particles in list order, each faded by the share of its life it has left.
 void drawParticles(DrawList& out, const World& w, float shakeX, float shakeY);
 
-// Pickups, bullets, enemies, the boss and its bar, drones, the ship and popups, in
+// Power-ups, bullets, enemies, the boss and its bar, drones, the ship and popups, in
 // that order so that each covers the ones before it.
 void drawWorld(DrawList& out, const World& w, float shakeX, float shakeY);
 

@@ -3,13 +3,14 @@
 #include <iterator>
 
 #include "sim/powerups.h"
+#include "sim/ship.h"
 
 namespace {
 
 // Thrusters count twice in the ship's speed: the level and the base both rise.
 void addThrusters(Player& p) {
     p.thrusterLevel += 1;
-    p.speed += 60;
+    p.speed += kThrusterStep;
 }
 void addCapacitor(Player& p) { p.capacitorLevel += 1; }
 void addLife(Player& p) { p.lives += 1; }

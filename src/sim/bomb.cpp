@@ -9,7 +9,7 @@ constexpr int kWipeCredits = 60;  // per enemy
 constexpr float kBossDamage = 300;
 
 // Every living enemy goes, each paying the combo as it stood when the bomb went off.
-// None of a bullet kill's payout runs: no sparks, no drop, no combo rise.
+// None of a bullet kill's payout runs: no particles, no drop, no combo rise.
 void wipeFormation(World& w) {
     const int points = w.combo * kWipePoints;
     for (Enemy& e : w.enemies) {

@@ -1,9 +1,9 @@
 #include "sim/boss.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <iterator>
 
+#include "core/geometry.h"
 #include "sim/combat.h"
 #include "sim/effects.h"
 
@@ -33,6 +33,8 @@ constexpr float kSwingCentre = 350;
 constexpr float kSwingReach = 190;
 constexpr float kSwingRate = 2;  // rad per second of age
 
+constexpr float kFightCull = 50;  // how far past the field's edges a fight's shot flies on
+
 constexpr int kBossHitScore = 20;  // per hit, times the combo
 constexpr int kBossKillScore = 25000;
 constexpr int kBossKillCredits = 500;
@@ -48,16 +50,8 @@ void fireRing(World& w, const Boss& b, const StageRow& s) {
     const float step = kFullTurn / static_cast<float>(s.shots);
     for (int i = 0; i < s.shots; ++i) {
         const float a = static_cast<float>(i) * step + b.age * s.turnRate;
-        w.bullets.push_back({.x = b.x + 0.5f * b.w,
-                             .y = b.y + 0.5f * b.h,
-                             .w = 8,
-                             .h = 8,
-                             .vx = std::cos(a) * kRingSpeed,
-                             .vy = std::sin(a) * kRingSpeed,
-                             .damage = 1.2f,
-                             .active = true,
-                             .hostile = true,
-                             .kind = static_cast<int>(WeaponClass::Spread)});
+        w.bullets.push_back(
+            hostileShot(b.x + 0.5f * b.w, b.y + 0.5f * b.h, 8, 8, std::cos(a) * kRingSpeed, std::sin(a) * kRingSpeed));
     }
 }
 
@@ -77,7 +71,7 @@ void shootBosses(World& w, Bullet& b) {
     shootThrough(w.bosses, b, [&](Boss& boss) {
         boss.hp -= b.damage;
         w.score += w.combo * kBossHitScore;
-        spawnSparks(w, Burst::BossHit, b.x, b.y);
+        spawnParticles(w, Burst::BossHit, b.x, b.y);
         if (boss.hp <= 0) {
             killBoss(w, boss);
             return false;  // the list is gone
@@ -124,7 +118,9 @@ void moveBossFightBullets(World& w, float dt) {
     for (Bullet& b : w.bullets) {
         if (!b.active) continue;
         flyBullet(b, dt);
-        if (b.y < -50 || b.y > 950 || b.x < -50 || b.x > 750) b.active = false;
+        if (b.y < -kFightCull || b.y > kWindowHeight + kFightCull || b.x < -kFightCull ||
+            b.x > kFieldWidth + kFightCull)
+            b.active = false;
     }
 }
 

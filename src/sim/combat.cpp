@@ -13,7 +13,8 @@ namespace {
 constexpr float kHomingReach = 500;  // enemies farther than this are ignored
 constexpr float kHomingSlide = 240;  // px/s sideways toward the target
 constexpr float kCullTop = -30;
-constexpr float kCullBottom = 930;
+constexpr float kCullBottom = kWindowHeight + 30;
+constexpr float kHostileDamage = 1.2f;
 constexpr float kRehitInterval = 1.0f / 60;  // a piercing shot's hit rate at 60 fps
 constexpr int kMaxRehitChances = 6;          // the ticks in a frame's longest step, 0.1 s
 
@@ -40,21 +41,21 @@ void steerHoming(Bullet& b, const std::vector<Enemy>& enemies) {
     if (best < kHomingReach) b.vx = targetX > b.x ? kHomingSlide : -kHomingSlide;
 }
 
-// One kill in five leaves a pickup of a random kind where the enemy was.
-void dropPickup(World& w, const Enemy& e) {
+// One kill in five leaves a power-up of a random kind where the enemy was.
+void dropPowerUp(World& w, const Enemy& e) {
     if (w.rng.next() % 5 != 0) return;
     const auto kind = static_cast<PowerUpKind>(w.rng.next() % kPowerUpKindCount);
     w.powerUps.push_back(
         {.x = e.x + 0.5f * e.w - 10, .y = e.y, .w = 22, .h = 22, .vy = 160, .kind = kind, .active = true});
 }
 
-// Pays out a kill in its fixed order, so the draws come drop roll, kind roll, sparks.
+// Pays out a kill in its fixed order, so the draws come drop roll, kind roll, particles.
 // The popup shows what the kill adds: the combo before this kill sets the award.
 void killEnemy(World& w, Enemy& e) {
     e.alive = false;
     w.player.credits += kEnemyKillCredits;
     const int newCombo = std::min(w.combo + 1, kComboCap);
-    dropPickup(w, e);
+    dropPowerUp(w, e);
     const int award = kEnemyKillScore * w.combo;
     char text[16] = "+";
     const char* end = std::to_chars(text + 1, std::end(text), award).ptr;
@@ -62,7 +63,7 @@ void killEnemy(World& w, Enemy& e) {
     w.score += award;
     w.combo = newCombo;
     w.comboTimer = kComboTime;
-    spawnSparks(w, Burst::Kill, e.x + 0.5f * e.w, e.y + 0.5f * e.h);
+    spawnParticles(w, Burst::Kill, e.x + 0.5f * e.w, e.y + 0.5f * e.h);
     w.cues.record(Cue::Kill);
 }
 
@@ -79,6 +80,19 @@ void shootEnemies(World& w, Bullet& b) {
 }
 
 }  // namespace
+
+Bullet hostileShot(float x, float y, float w, float h, float vx, float vy) {
+    return Bullet{.x = x,
+                  .y = y,
+                  .w = w,
+                  .h = h,
+                  .vx = vx,
+                  .vy = vy,
+                  .damage = kHostileDamage,
+                  .active = true,
+                  .hostile = true,
+                  .kind = static_cast<int>(WeaponClass::Spread)};
+}
 
 bool rectsOverlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.w && a.x + a.w > b.x && a.y < b.y + b.h && a.y + a.h > b.y;

@@ -18,6 +18,9 @@ Rect boxOf(const T& t) {
     return {t.x, t.y, t.w, t.h};
 }
 
+// A hostile shot, the formation's or the boss's: they differ only in size and flight.
+Bullet hostileShot(float x, float y, float w, float h, float vx, float vy);
+
 // Steers homing shots, moves every active bullet and retires those past the top or bottom.
 void moveBullets(World& w, float dt);
 

@@ -36,8 +36,8 @@ constexpr PopupRow kPopups[] = {
 };
 static_assert(std::size(kPopups) == kPopupCount, "one row per Popup");
 
-// One spark's velocity from its two draws, r1 drawn first.
-std::pair<float, float> sparkVelocity(Burst burst, Rng& rng) {
+// One particle's velocity from its two draws, r1 drawn first.
+std::pair<float, float> particleVelocity(Burst burst, Rng& rng) {
     const int r1 = rng.next();
     const int r2 = rng.next();
     if (burst == Burst::Kill) {
@@ -63,10 +63,10 @@ void tickTimers(World& w, float dt) {
     }
 }
 
-void spawnSparks(World& w, Burst burst, float x, float y) {
+void spawnParticles(World& w, Burst burst, float x, float y) {
     const BurstRow& row = kBursts[static_cast<int>(burst)];
     for (int i = 0; i < row.count; ++i) {
-        const auto [vx, vy] = sparkVelocity(burst, w.rng);
+        const auto [vx, vy] = particleVelocity(burst, w.rng);
         w.particles.push_back({.x = x,
                                .y = y,
                                .vx = vx,

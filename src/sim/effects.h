@@ -1,4 +1,4 @@
-// Shared bookkeeping of play: feedback timers, sparks, popups and the sweep.
+// Shared bookkeeping of play: feedback timers, particles, popups and the sweep.
 #pragma once
 
 #include <string_view>
@@ -8,12 +8,12 @@
 // Runs down the shake and combo timers; a lapsed combo falls back to 1.
 void tickTimers(World& w, float dt);
 
-// The game's two spark bursts; their rows are in effects.cpp.
+// The game's two particle bursts; their rows are in effects.cpp.
 enum class Burst { Kill, BossHit };
 inline constexpr int kBurstCount = static_cast<int>(Burst::BossHit) + 1;
 
-// Appends one burst at (x, y), drawing each spark's two draws before the next's.
-void spawnSparks(World& w, Burst burst, float x, float y);
+// Appends one burst at (x, y), drawing each particle's two draws before the next's.
+void spawnParticles(World& w, Burst burst, float x, float y);
 
 // The game's three popups; their rise, life and colour are in effects.cpp.
 enum class Popup { Kill, BombWipe, BombOnBoss };
@@ -22,8 +22,8 @@ inline constexpr int kPopupCount = static_cast<int>(Popup::BombOnBoss) + 1;
 // Appends one popup of that kind with the given text at (x, y).
 void pushPopup(World& w, Popup popup, std::string_view text, float x, float y);
 
-// Moves and ages every spark and popup.
+// Moves and ages every particle and popup.
 void updateEffects(World& w, float dt);
 
-// Removes inactive bullets and pickups and expired sparks and popups, keeping order.
+// Removes inactive bullets and power-ups and expired particles and popups, keeping order.
 void sweepDead(World& w);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/geometry.h"
+#include "sim/combat.h"
 
 namespace {
 
@@ -53,18 +54,7 @@ void moveEnemy(Enemy& e, float dt) {
 }
 
 // The hostile shot an enemy drops, centred under its bottom edge.
-Bullet enemyShot(const Enemy& e) {
-    return Bullet{.x = e.x + 0.5f * e.w - 3,
-                  .y = e.y + e.h,
-                  .w = 6,
-                  .h = 14,
-                  .vx = 0,
-                  .vy = 400,
-                  .damage = 1.2f,
-                  .active = true,
-                  .hostile = true,
-                  .kind = static_cast<int>(WeaponClass::Spread)};
-}
+Bullet enemyShot(const Enemy& e) { return hostileShot(e.x + 0.5f * e.w - 3, e.y + e.h, 6, 14, 0, 400); }
 
 }  // namespace
 

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/geometry.h"
 #include "sim/combat.h"
 
 namespace {
 
-constexpr float kFallenOut = 900;   // the window's bottom edge
-constexpr int kPickupPoints = 350;  // paid for every pickup, even one that changes nothing
+constexpr float kFallenOut = kWindowHeight;
+constexpr int kPowerUpPoints = 350;  // paid for every power-up, even one that changes nothing
 void chargeShield(Player& p) { p.hasShield = true; }
 void addBomb(Player& p) { p.bombs += 1; }
 // A new drone joins at angle 0; the orbit places it from the next frame on.
@@ -32,7 +33,7 @@ void updatePowerUps(World& w, float dt) {
         if (!rectsOverlap(boxOf(p), boxOf(w.player))) continue;
         p.active = false;
         kEffects[static_cast<int>(p.kind)](w.player);
-        w.score += kPickupPoints;
-        w.cues.record(pickupCue(static_cast<int>(p.kind)));
+        w.score += kPowerUpPoints;
+        w.cues.record(powerUpCue(static_cast<int>(p.kind)));
     }
 }

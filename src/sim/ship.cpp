@@ -11,8 +11,7 @@ constexpr float kOrbitRate = 3.5f;  // rad/s
 constexpr float kOrbitHalfWidth = 50;
 constexpr float kOrbitHalfHeight = 18;
 
-// Each thruster level adds 60 px/s on top of the base speed, which the shop raises too.
-float effectiveSpeed(const Player& p) { return static_cast<float>(p.thrusterLevel - 1) * 60 + p.speed; }
+float effectiveSpeed(const Player& p) { return static_cast<float>(p.thrusterLevel - 1) * kThrusterStep + p.speed; }
 
 }  // namespace
 

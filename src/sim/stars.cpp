@@ -22,7 +22,8 @@ Colour starColour(int i) {
     return {255, 255, 255};
 }
 
-float randomColumn(Rng& rng) { return static_cast<float>(rng.next() % 700); }
+// A star's column or row: a whole number across the field or down the window.
+float randomBelow(Rng& rng, float size) { return static_cast<float>(rng.next() % static_cast<int>(size)); }
 
 }  // namespace
 
@@ -30,8 +31,8 @@ void createStarfield(World& w) {
     for (int i = 0; i < kStarCount; ++i) {
         const StarClass cls = starClass(i);
         const Colour c = starColour(i);
-        const float x = randomColumn(w.rng);
-        const float y = static_cast<float>(w.rng.next() % 900);
+        const float x = randomBelow(w.rng, kFieldWidth);
+        const float y = randomBelow(w.rng, kWindowHeight);
         w.stars.push_back({.x = x,
                            .y = y,
                            .speed = 45.0f * static_cast<float>(cls.layer),
@@ -46,7 +47,7 @@ void scrollStars(World& w, float dt) {
         s.y = s.y + dt * s.speed;
         if (s.y > kWindowHeight) {
             s.y = 0;  // the overshoot is dropped
-            s.x = randomColumn(w.rng);
+            s.x = randomBelow(w.rng, kFieldWidth);
         }
     }
 }

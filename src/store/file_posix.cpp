@@ -150,7 +150,9 @@ struct Locked {
 // system that cannot lock at all is saved to unlocked.
 SaveResult lockTable(const fs::path& file, Locked& locked) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const char* const held = "another game's save held the table for a second";
     for (;;) {
+        if (std::chrono::steady_clock::now() >= deadline) return failed(held);
         Locked l;
         l.fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (l.fd < 0 && errno == ENOENT) {
@@ -167,7 +169,7 @@ SaveResult lockTable(const fs::path& file, Locked& locked) {
         while (::flock(l.fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR)) {
             if (std::chrono::steady_clock::now() >= deadline) {
                 ::close(l.fd);
-                return failed("another game's save held the table for a second");
+                return failed(held);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -307,10 +309,10 @@ bool rewriteInPlace(const fs::path& file, const std::string& text, const Locked&
         return false;
     }
     struct stat st {};
-    bool written = ::fstat(fd, &st) == 0 && sameFile(st, locked.st) && ::fcntl(fd, F_SETFL, 0) == 0 &&
-                   writeAll(fd, text) && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
-    error = written ? 0 : errno;
-    if (!written && error == 0) error = ESTALE;  // not the file that was read
+    const bool same = ::fstat(fd, &st) == 0 && sameFile(st, locked.st);
+    const bool written = same && ::fcntl(fd, F_SETFL, 0) == 0 && writeAll(fd, text) &&
+                         ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
+    error = !same ? ESTALE : written ? 0 : errno;  // ESTALE: not the file that was read
     ::close(fd);
     return written;
 }

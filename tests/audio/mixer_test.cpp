@@ -1,4 +1,4 @@
-// The synthesiser and mixer without a device: every cue's effect, the voice
+// The synthesiser and mixer without a device: every cue's sound, the voice
 // cap, the limiter, determinism, mute, the tunes and the hand-over.
 #include <gtest/gtest.h>
 
@@ -74,15 +74,15 @@ struct Expected {
 
 // Shots repeat several times a second and must stay short; big events ring on.
 constexpr Expected kLengths[] = {
-    {Cue::ShotSpread, 0.05f},   {Cue::ShotLaser, 0.06f},    {Cue::ShotHoming, 0.08f},    {Cue::ShotPiercing, 0.09f},
-    {Cue::EnemyHit, 0.04f},     {Cue::Kill, 0.24f},         {Cue::PlayerHit, 0.40f},     {Cue::ShieldAbsorbed, 0.16f},
-    {Cue::PickupPower, 0.235f}, {Cue::PickupShield, 0.20f}, {Cue::PickupBomb, 0.19f},    {Cue::PickupDrone, 0.20f},
-    {Cue::Bomb, 0.75f},         {Cue::BossStage, 0.42f},    {Cue::BossDestroyed, 1.20f}, {Cue::WaveCleared, 0.32f},
-    {Cue::Purchase, 0.21f},     {Cue::Continue, 0.32f},     {Cue::GameOver, 0.85f},      {Cue::MenuConfirm, 0.12f},
+    {Cue::ShotSpread, 0.05f},    {Cue::ShotLaser, 0.06f},     {Cue::ShotHoming, 0.08f},    {Cue::ShotPiercing, 0.09f},
+    {Cue::EnemyHit, 0.04f},      {Cue::Kill, 0.24f},          {Cue::PlayerHit, 0.40f},     {Cue::ShieldAbsorbed, 0.16f},
+    {Cue::PowerUpPower, 0.235f}, {Cue::PowerUpShield, 0.20f}, {Cue::PowerUpBomb, 0.19f},   {Cue::PowerUpDrone, 0.20f},
+    {Cue::Bomb, 0.75f},          {Cue::BossStage, 0.42f},     {Cue::BossDestroyed, 1.20f}, {Cue::WaveCleared, 0.32f},
+    {Cue::Purchase, 0.21f},      {Cue::Continue, 0.32f},      {Cue::GameOver, 0.85f},      {Cue::MenuConfirm, 0.12f},
 };
 static_assert(std::size(kLengths) == kCueKinds, "every cue is listed");
 
-TEST(Effects, EachCueSoundsForItsLengthThenStops) {
+TEST(CueSounds, EachCueSoundsForItsLengthThenStops) {
     for (const Expected& e : kLengths) {
         SCOPED_TRACE(static_cast<int>(e.cue));
         const std::vector<float> s = renderCue(e.cue);
@@ -93,10 +93,10 @@ TEST(Effects, EachCueSoundsForItsLengthThenStops) {
     }
 }
 
-TEST(Effects, WeaponClassesAndPickupKindsSoundDifferent) {
+TEST(CueSounds, WeaponClassesAndPowerUpKindsSoundDifferent) {
     const std::vector<std::vector<Cue>> groups = {
         {Cue::ShotSpread, Cue::ShotLaser, Cue::ShotHoming, Cue::ShotPiercing},
-        {Cue::PickupPower, Cue::PickupShield, Cue::PickupBomb, Cue::PickupDrone},
+        {Cue::PowerUpPower, Cue::PowerUpShield, Cue::PowerUpBomb, Cue::PowerUpDrone},
     };
     for (const auto& group : groups) {
         for (std::size_t i = 0; i < group.size(); ++i) {
@@ -108,19 +108,19 @@ TEST(Effects, WeaponClassesAndPickupKindsSoundDifferent) {
     }
 }
 
-TEST(Effects, CueSetMapsWeaponClassesAndPickupKindsInOrder) {
+TEST(CueSounds, CueSetMapsWeaponClassesAndPowerUpKindsInOrder) {
     EXPECT_EQ(shotCue(0), Cue::ShotSpread);
     EXPECT_EQ(shotCue(3), Cue::ShotPiercing);
-    EXPECT_EQ(pickupCue(0), Cue::PickupPower);
-    EXPECT_EQ(pickupCue(3), Cue::PickupDrone);
+    EXPECT_EQ(powerUpCue(0), Cue::PowerUpPower);
+    EXPECT_EQ(powerUpCue(3), Cue::PowerUpDrone);
 }
 
 TEST(Mixer, EveryVoiceAtOnceStaysUnderFullScale) {
-    float loudest = 0;  // the sum of the loudest effects' peaks: far past full scale unlimited
+    float loudest = 0;  // the sum of the loudest sounds' peaks: far past full scale unlimited
     std::vector<float> levels;
     for (int k = 0; k < kCueKinds; ++k) {
         float level = 0;
-        for (const Layer& l : effectFor(static_cast<Cue>(k)).layers) level += l.level;
+        for (const Layer& l : soundFor(static_cast<Cue>(k)).layers) level += l.level;
         levels.push_back(level);
     }
     std::sort(levels.rbegin(), levels.rend());
@@ -142,7 +142,7 @@ TEST(Mixer, EveryVoiceAtOnceStaysUnderFullScale) {
     EXPECT_GT(peak(out), 0.5f);  // limited, not silenced
 }
 
-TEST(Mixer, WhenFullANewEffectReplacesTheOldest) {
+TEST(Mixer, WhenFullANewSoundReplacesTheOldest) {
     const Cue order[] = {Cue::BossDestroyed, Cue::Bomb,        Cue::GameOver,       Cue::PlayerHit, Cue::BossStage,
                          Cue::Continue,      Cue::WaveCleared, Cue::ShieldAbsorbed, Cue::Kill};
     static_assert(std::size(order) == kMaxVoices + 1);
@@ -231,7 +231,7 @@ TEST(Mixer, SteadyMixingAllocatesNothing) {
     EXPECT_GT(peak(buffer), 0.0f);
 }
 
-TEST(Tunes, EachTuneIsAudibleLoopsAndSitsUnderTheEffects) {
+TEST(Tunes, EachTuneIsAudibleLoopsAndSitsUnderTheCueSounds) {
     const float kill = peak(renderCue(Cue::Kill));
     for (Tune t : {Tune::Title, Tune::Play}) {
         SCOPED_TRACE(static_cast<int>(t));

@@ -32,7 +32,7 @@ constexpr int kHeight = 900;
 constexpr int kGlyph = 8;
 constexpr char kFirst = ' ';
 constexpr char kLast = '~';
-// Bits a cell may differ from its glyph by: a star or spark under the text. A
+// Bits a cell may differ from its glyph by: a star or particle under the text. A
 // picture scaled and scaled back (a window below 1x) needs more; the
 // QUORIX_TEXT_TOLERANCE environment variable gives it.
 int tolerance() {

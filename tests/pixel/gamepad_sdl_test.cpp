@@ -2,6 +2,10 @@
 // presses the keys its buttons stand for, and the game reacts as to the keys.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "app/loop.h"
 #include "core/gamepad.h"
 #include "platform/platform.h"
@@ -226,6 +230,75 @@ Uint32 pushQuit(Uint32, void*) {
     e.type = sdl::kQuitEvent;
     SDL_PushEvent(&e);
     return 0;
+}
+
+// Every value the pads' update hint takes, as SDL announces it; "" for none set.
+std::vector<std::string>& hintValues() {
+    static std::vector<std::string> values;
+    return values;
+}
+void noteHint(void*, const char*, const char*, const char* value) { hintValues().emplace_back(value ? value : ""); }
+
+// The variable as SDL reads it (SDL 3 keeps its own copy of the environment).
+void setEnvironment(const char* name, const char* value) {
+#if QUORIX_SDL_MAJOR == 3
+    if (value) {
+        SDL_SetEnvironmentVariable(SDL_GetEnvironment(), name, value, true);
+    } else {
+        SDL_UnsetEnvironmentVariable(SDL_GetEnvironment(), name);
+    }
+#else
+    if (value) {
+        SDL_setenv(name, value, 1);
+    } else {
+        unsetenv(name);
+    }
+#endif
+}
+
+// A wait keeps SDL from reading the pads every millisecond by its hint, but only
+// where the player has not set that hint, by name or in the environment.
+TEST_F(GamepadThroughSdl, AWaitLeavesThePlayersOwnPadHintAlone) {
+    enum class By { Nobody, Hint, Environment };
+    const struct {
+        const char* what;
+        By by;
+        const char* value;
+    } cases[] = {
+        {"nobody", By::Nobody, nullptr},
+        {"the player's hint 1", By::Hint, "1"},
+        {"the player's hint 0", By::Hint, "0"},
+        {"the environment's 1", By::Environment, "1"},
+    };
+    for (const auto& c : cases) {
+        for (const bool padsWake : {false, true}) {
+            const std::string what = std::string(c.what) + (padsWake ? ", pads wake" : "");
+            if (c.by == By::Hint) SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, c.value);
+            if (c.by == By::Environment) setEnvironment(SDL_HINT_AUTO_UPDATE_JOYSTICKS, c.value);
+            SDL_AddHintCallback(SDL_HINT_AUTO_UPDATE_JOYSTICKS, noteHint, nullptr);
+            hintValues().clear();  // adding it announced the value before the wait
+            SDL_Event wake{};
+            wake.type = sdl::kQuitEvent;
+            SDL_PushEvent(&wake);
+            platform.waitForEvents(padsWake);
+            poll();
+#if QUORIX_SDL_MAJOR == 3
+            SDL_RemoveHintCallback(SDL_HINT_AUTO_UPDATE_JOYSTICKS, noteHint, nullptr);
+#else
+            SDL_DelHintCallback(SDL_HINT_AUTO_UPDATE_JOYSTICKS, noteHint, nullptr);
+#endif
+            const char* after = SDL_GetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);
+            if (c.by == By::Nobody) {
+                EXPECT_EQ(hintValues(), (std::vector<std::string>{"0", ""})) << what;
+                EXPECT_EQ(after, nullptr) << what << ": left at " << after;
+            } else {
+                EXPECT_EQ(hintValues(), std::vector<std::string>{}) << what;
+                EXPECT_STREQ(after, c.value) << what;
+            }
+            SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);
+            setEnvironment(SDL_HINT_AUTO_UPDATE_JOYSTICKS, nullptr);
+        }
+    }
 }
 
 // A paused game waits for events; a pad's button, with nothing else queued, ends it.

@@ -15,6 +15,7 @@
 #include "sim/armory.h"
 #include "sim/flow.h"
 #include "sim/formation.h"
+#include "sim/ship.h"
 
 namespace {
 
@@ -152,6 +153,19 @@ TEST(ShopVisits, EachOfferCostsWhatItsLineQuotes) {
     EXPECT_EQ(lineStarting(lines, "[6] "), "");
 }
 
+// The shop's thruster counts twice in the ship's speed, its level and its base:
+// 120 px/s faster in all, as the player steers.
+TEST(ShopVisits, AThrusterBoughtSteersTheShip120PxASecondFaster) {
+    World w = makeWorld();
+    w.state = GameState::Armory;
+    w.player.credits = 200;
+    updateArmory(w, keys({Key::Num2}));
+    ASSERT_EQ(w.state, GameState::Playing);
+    const float before = w.player.x;
+    moveShip(w, keys({Key::D}), 0.1f);
+    EXPECT_FLOAT_EQ(w.player.x - before, 66);
+}
+
 TEST(ShopVisits, FourClassSwitchesComeBackToTheStart) {
     for (int start = 0; start < 4; ++start) {
         World w = makeWorld();
@@ -215,9 +229,10 @@ std::string dump(const World& w) {
         line(o, "enemy", e.x, e.y, e.w, e.h, e.hp, e.type, e.alive, e.swayTime, e.vx, e.vy, e.swayPhase);
     for (const Boss& b : w.bosses)
         line(o, "boss", b.x, b.y, b.w, b.h, b.hp, b.maxHp, b.stage, b.alive, b.fireTimer, b.age);
-    for (const PowerUp& u : w.powerUps) line(o, "pickup", u.x, u.y, u.w, u.h, u.vy, static_cast<int>(u.kind), u.active);
+    for (const PowerUp& u : w.powerUps)
+        line(o, "power-up", u.x, u.y, u.w, u.h, u.vy, static_cast<int>(u.kind), u.active);
     for (const Particle& s : w.particles)
-        line(o, "spark", s.x, s.y, s.vx, s.vy, s.life, s.maxLife, s.size, s.colour.r, s.colour.g, s.colour.b);
+        line(o, "particle", s.x, s.y, s.vx, s.vy, s.life, s.maxLife, s.size, s.colour.r, s.colour.g, s.colour.b);
     for (const FloatingText& t : w.texts)
         line(o, ("popup " + std::string(t.text.view())).c_str(), t.x, t.y, t.vy, t.life, t.colour.r, t.colour.g,
              t.colour.b);

@@ -165,7 +165,7 @@ TEST(BossFightBullets, HomingFliesStraightAndSpentShotsStay) {
     EXPECT_FLOAT_EQ(w.bullets[1].y, 600);
 }
 
-TEST(BossHits, HitPaysComboTimesTwentyAndThreeSparksFromTheShot) {
+TEST(BossHits, HitPaysComboTimesTwentyAndThreeParticlesFromTheShot) {
     World w = playWorld(GameState::BossFight);
     w.combo = 3;
     w.comboTimer = 1;
@@ -202,7 +202,7 @@ TEST(BossHits, KillPaysOnceOpensTheShopAndBuildsTheNextFormation) {
     w.bullets.push_back(shotAt(330, 120, WeaponClass::Spread, 5));
     w.rng = Rng::seeded(7);
     Rng hand = w.rng;
-    for (int i = 0; i < 6; ++i) hand.next();  // the hit's three sparks come first
+    for (int i = 0; i < 6; ++i) hand.next();  // the hit's three particles come first
     std::vector<Enemy> expected;
     spawnFormation(6, expected, hand);
     resolveBossHits(w);
@@ -268,7 +268,7 @@ TEST(BossHits, ShipHitShakesLongerAndKeepsTheCombo) {
 }
 
 // Whole boss-fight frames: the ship on its last life, a shot that would kill the
-// boss and a pickup over the ship, in either order in the bullet list.
+// boss and a power-up over the ship, in either order in the bullet list.
 struct LastLifeInFight : ::testing::Test {
     World w = playWorld(GameState::BossFight);
     void SetUp() override {
@@ -320,7 +320,7 @@ TEST_F(LastLifeInFight, KillFoundFirstKeepsItsRewardsAndTheContinueOpensTheShop)
     EXPECT_TRUE(std::all_of(w.enemies.begin(), w.enemies.end(), [](const Enemy& e) { return e.alive && e.y < 300; }));
 }
 
-TEST(BossFightFrame, EndsWithPickupsEffectsAndTheSweep) {
+TEST(BossFightFrame, EndsWithPowerUpsEffectsAndTheSweep) {
     World w = playWorld(GameState::BossFight);
     w.bosses.push_back(bossWith(1800));
     Bullet spent = shotAt(100, 500);

@@ -241,16 +241,16 @@ TEST(Kills, SpentShotStopsAtItsFirstTargetButPiercingGoesThrough) {
 }
 
 // The kill draws the drop roll, the kind roll only when the drop comes, then two
-// draws for each of 18 sparks, and nothing more.
-TEST(Kills, DrawsComeDropKindThenSparks) {
+// draws for each of 18 particles, and nothing more.
+TEST(Kills, DrawsComeDropKindThenParticles) {
     for (const bool drops : {true, false}) {
         const unsigned seed = seedWhereFirstDraw([drops](int r) { return (r % 5 == 0) == drops; });
         Rng hand = Rng::seeded(seed);
         hand.next();
         const int kindDraw = drops ? hand.next() : 0;
-        const int firstSpark[2] = {hand.next(), hand.next()};
-        for (int i = 0; i < 32; ++i) hand.next();  // sparks 2 to 17
-        const int lastSpark[2] = {hand.next(), hand.next()};
+        const int firstParticle[2] = {hand.next(), hand.next()};
+        for (int i = 0; i < 32; ++i) hand.next();  // particles 2 to 17
+        const int lastParticle[2] = {hand.next(), hand.next()};
         const int next = hand.next();
 
         World w = playWorld();
@@ -271,8 +271,8 @@ TEST(Kills, DrawsComeDropKindThenSparks) {
         }
         ASSERT_EQ(w.particles.size(), 18u);
         const auto speedOf = [](const int draws[2]) { return static_cast<float>(draws[1] % 150 + 70); };
-        EXPECT_FLOAT_EQ(std::hypot(w.particles.front().vx, w.particles.front().vy), speedOf(firstSpark));
-        EXPECT_FLOAT_EQ(std::hypot(w.particles.back().vx, w.particles.back().vy), speedOf(lastSpark));
+        EXPECT_FLOAT_EQ(std::hypot(w.particles.front().vx, w.particles.front().vy), speedOf(firstParticle));
+        EXPECT_FLOAT_EQ(std::hypot(w.particles.back().vx, w.particles.back().vy), speedOf(lastParticle));
         EXPECT_FLOAT_EQ(w.particles[0].x, 118);
         EXPECT_FLOAT_EQ(w.particles[0].y, 213);
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-// The ship stands at (326, 780), 48 x 36; shots and pickups placed on it hit it.
+// The ship stands at (326, 780), 48 x 36; shots and power-ups placed on it hit it.
 constexpr float kOnShipX = 340, kOnShipY = 790;
 
 // A play world with one enemy far from everything, so no frame clears the wave.
@@ -44,7 +44,7 @@ World onlyEnemy(float hp, int wave) {
     return w;
 }
 
-World pickupOnShip(PowerUpKind kind) {
+World powerUpOnShip(PowerUpKind kind) {
     World w = playing();
     w.powerUps.push_back({kOnShipX, kOnShipY, 22, 22, 0, kind, true});
     return w;
@@ -118,10 +118,10 @@ const Event kEvents[] = {
      },
      {},
      {C::GameOver}},
-    {"PowerPickup", [] { return pickupOnShip(PowerUpKind::PowerBoost); }, {}, {C::PickupPower}},
-    {"ShieldPickup", [] { return pickupOnShip(PowerUpKind::ShieldCharge); }, {}, {C::PickupShield}},
-    {"BombPickup", [] { return pickupOnShip(PowerUpKind::ExtraBomb); }, {}, {C::PickupBomb}},
-    {"DronePickup", [] { return pickupOnShip(PowerUpKind::ExtraDrone); }, {}, {C::PickupDrone}},
+    {"PowerPowerUp", [] { return powerUpOnShip(PowerUpKind::PowerBoost); }, {}, {C::PowerUpPower}},
+    {"ShieldPowerUp", [] { return powerUpOnShip(PowerUpKind::ShieldCharge); }, {}, {C::PowerUpShield}},
+    {"BombPowerUp", [] { return powerUpOnShip(PowerUpKind::ExtraBomb); }, {}, {C::PowerUpBomb}},
+    {"DronePowerUp", [] { return powerUpOnShip(PowerUpKind::ExtraDrone); }, {}, {C::PowerUpDrone}},
     {"BombWipesFormation", [] { return playing(); }, {K::B}, {C::Bomb, C::WaveCleared}},
     {"BombOnBoss", [] { return bossAt(1800, false, 1); }, {K::B}, {C::Bomb}},
     {"BombWithNoneLeft",

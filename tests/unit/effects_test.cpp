@@ -1,4 +1,4 @@
-// Spark bursts, popups, ageing and the end-of-frame sweep.
+// Particle bursts, popups, ageing and the end-of-frame sweep.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,8 +10,8 @@
 namespace {
 
 Bullet bulletTagged(float tag, bool active) { return Bullet{tag, 0, 4, 12, 0, -950, 1.5f, active, false, 0}; }
-PowerUp pickupTagged(float tag, bool active) { return PowerUp{tag, 0, 20, 20, 100, PowerUpKind::PowerBoost, active}; }
-Particle sparkTagged(float tag, float life) { return Particle{tag, 0, 0, 0, life, 0.5f, 2.5f, {1, 2, 3}}; }
+PowerUp powerUpTagged(float tag, bool active) { return PowerUp{tag, 0, 20, 20, 100, PowerUpKind::PowerBoost, active}; }
+Particle particleTagged(float tag, float life) { return Particle{tag, 0, 0, 0, life, 0.5f, 2.5f, {1, 2, 3}}; }
 FloatingText popupTagged(float tag, float life) { return FloatingText{"+200", tag, 0, -40, life, {1, 2, 3}}; }
 
 template <typename T>
@@ -25,8 +25,9 @@ TEST(SweepDead, RemovesTheDeadAndKeepsTheSurvivorsInOrder) {
     World w;
     w.bullets = {bulletTagged(0, true), bulletTagged(1, false), bulletTagged(2, true), bulletTagged(3, false),
                  bulletTagged(4, true)};
-    w.powerUps = {pickupTagged(0, false), pickupTagged(1, true), pickupTagged(2, true)};
-    w.particles = {sparkTagged(0, 0.1f), sparkTagged(1, 0), sparkTagged(2, -0.01f), sparkTagged(3, 0.0001f)};
+    w.powerUps = {powerUpTagged(0, false), powerUpTagged(1, true), powerUpTagged(2, true)};
+    w.particles = {particleTagged(0, 0.1f), particleTagged(1, 0), particleTagged(2, -0.01f),
+                   particleTagged(3, 0.0001f)};
     w.texts = {popupTagged(0, -1), popupTagged(1, 0.5f), popupTagged(2, 0), popupTagged(3, 0.2f)};
     w.enemies = {Enemy{0, 0, 36, 26, 0, 1, false, 0, 40, 20, 0}};
     sweepDead(w);
@@ -37,7 +38,7 @@ TEST(SweepDead, RemovesTheDeadAndKeepsTheSurvivorsInOrder) {
     EXPECT_EQ(w.enemies.size(), 1u);  // the formation is never swept
 }
 
-TEST(UpdateEffects, MovesAndAgesSparksAndPopups) {
+TEST(UpdateEffects, MovesAndAgesParticlesAndPopups) {
     World w;
     w.particles = {Particle{10, 20, 100, -50, 0.5f, 0.5f, 2.5f, {1, 2, 3}}};
     w.texts = {FloatingText{"+200", 30, 40, -40, 0.6f, {1, 2, 3}}};
@@ -55,10 +56,10 @@ TEST(UpdateEffects, MovesAndAgesSparksAndPopups) {
     EXPECT_FLOAT_EQ(t.life, 0.5f);
 }
 
-// A spark whose life runs out exactly this frame is gone before it is drawn.
-TEST(UpdateEffects, ASparkReachingZeroIsSweptTheSameFrame) {
+// A particle whose life runs out exactly this frame is gone before it is drawn.
+TEST(UpdateEffects, AParticleReachingZeroIsSweptTheSameFrame) {
     World w;
-    w.particles = {sparkTagged(0, 0.25f), sparkTagged(1, 0.5f)};
+    w.particles = {particleTagged(0, 0.25f), particleTagged(1, 0.5f)};
     w.texts = {popupTagged(0, 0.25f)};
     updateEffects(w, 0.25f);
     EXPECT_EQ(w.particles[0].life, 0);
@@ -82,14 +83,14 @@ TEST(UpdateEffects, NothingMovesOrAgesAtDtZero) {
     EXPECT_EQ(w.texts[0].life, 0.6f);
 }
 
-// 18 radial sparks; each spark's angle draw comes before its speed draw, and the
+// 18 radial particles; each particle's angle draw comes before its speed draw, and the
 // angle uses the single-precision 0.017453279, not the exact pi/180.
-TEST(SpawnSparks, KillBurstDrawsAngleThenSpeedPerSpark) {
+TEST(SpawnParticles, KillBurstDrawsAngleThenSpeedPerParticle) {
     World w;
-    w.particles = {sparkTagged(-1, 0.2f)};  // appended after what is there
+    w.particles = {particleTagged(-1, 0.2f)};  // appended after what is there
     w.rng = Rng::seeded(4242);
     Rng hand = w.rng;
-    spawnSparks(w, Burst::Kill, 118, 63);
+    spawnParticles(w, Burst::Kill, 118, 63);
     ASSERT_EQ(w.particles.size(), 19u);
 
     for (size_t i = 1; i < w.particles.size(); ++i) {
@@ -115,11 +116,11 @@ TEST(SpawnSparks, KillBurstDrawsAngleThenSpeedPerSpark) {
     EXPECT_EQ(w.rng.next(), hand.next());  // 36 draws, no more
 }
 
-TEST(SpawnSparks, BossHitBurstDrawsBothComponentsPerSpark) {
+TEST(SpawnParticles, BossHitBurstDrawsBothComponentsPerParticle) {
     World w;
     w.rng = Rng::seeded(99);
     Rng hand = w.rng;
-    spawnSparks(w, Burst::BossHit, 340, 120);
+    spawnParticles(w, Burst::BossHit, 340, 120);
     ASSERT_EQ(w.particles.size(), 3u);
     for (const Particle& p : w.particles) {
         const int r1 = hand.next();

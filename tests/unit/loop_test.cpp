@@ -48,7 +48,7 @@ constexpr WindowEvents kHidden{.visibility = Visibility::Hidden};
 constexpr WindowEvents kShown{.visibility = Visibility::Shown};
 constexpr WindowEvents kExposed{.exposed = true};
 
-// A World in mid-fight: shots, sparks and timers all running, so a frozen frame shows.
+// A World in mid-fight: shots, particles and timers all running, so a frozen frame shows.
 void busyPlay(LoopFixture& f) {
     f.startGame();
     for (int i = 0; i < 40; ++i) f.pass({Key::Space, i % 2 ? Key::Left : Key::Right});

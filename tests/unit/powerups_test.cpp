@@ -1,4 +1,4 @@
-// Falling pickups: the fall, the loss past the bottom, and what each kind gives.
+// Falling power-ups: the fall, the loss past the bottom, and what each kind gives.
 #include "sim/powerups.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 
 namespace {
 
-// A pickup just over the ship (326..374 across, 780..816 down).
-PowerUp pickupOverShip(PowerUpKind kind, float x = 340) { return {x, 790, 22, 22, 160, kind, true}; }
+// A power-up just over the ship (326..374 across, 780..816 down).
+PowerUp powerUpOverShip(PowerUpKind kind, float x = 340) { return {x, 790, 22, 22, 160, kind, true}; }
 
 TEST(PowerUps, EachKindGivesItsEffectAndEveryCollectionPays350) {
     struct Case {
@@ -40,7 +40,7 @@ TEST(PowerUps, EachKindGivesItsEffectAndEveryCollectionPays350) {
         World w = playWorld();
         c.before(w.player);
         w.score = 1000;
-        w.powerUps.push_back(pickupOverShip(c.kind));
+        w.powerUps.push_back(powerUpOverShip(c.kind));
         updatePowerUps(w, 0.01f);
         EXPECT_TRUE(c.after(w.player)) << c.what;
         EXPECT_EQ(w.score, 1350) << c.what;
@@ -52,7 +52,7 @@ TEST(PowerUps, EachKindGivesItsEffectAndEveryCollectionPays350) {
 TEST(PowerUps, TwoTouchingTheShipInOneFrameAreBothCollected) {
     World w = playWorld();
     w.player.drones.resize(3);
-    w.powerUps = {pickupOverShip(PowerUpKind::ExtraDrone, 330), pickupOverShip(PowerUpKind::ExtraDrone, 350)};
+    w.powerUps = {powerUpOverShip(PowerUpKind::ExtraDrone, 330), powerUpOverShip(PowerUpKind::ExtraDrone, 350)};
     updatePowerUps(w, 0.01f);
     EXPECT_EQ(w.player.drones.size(), 4u);  // the second finds the escort full
     EXPECT_EQ(w.score, 700);

@@ -40,7 +40,7 @@ void append(std::vector<Cmd>& to, const DrawList& list) {
     to.insert(to.end(), cmds.begin(), cmds.end());
 }
 
-// The steps one by one: backdrop, sparks, the state's screen, panel.
+// The steps one by one: backdrop, particles, the state's screen, panel.
 std::vector<Cmd> stepByStep(const World& w, float sx, float sy) {
     std::vector<Cmd> out;
     DrawList step;

@@ -1,5 +1,5 @@
 // The play field as a draw list: order, flags, the ship's parts and blink, the boss
-// bar, sparks, drones and popups, under shake and without.
+// bar, particles, drones and popups, under shake and without.
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr Colour kPickup{40, 255, 140, 255};
+constexpr Colour kPowerUp{40, 255, 140, 255};
 constexpr Colour kHostileShot{255, 60, 90, 255};
 constexpr Colour kShipShot{255, 240, 60, 255};
 constexpr Colour kBoss{220, 40, 250, 255};
@@ -37,7 +37,7 @@ struct WorldDraw : ::testing::Test {
         drawShip(list, w, sx, sy);
         return paintedOf(list);
     }
-    std::vector<Cmd> sparks(float sx = 0, float sy = 0) {
+    std::vector<Cmd> particles(float sx = 0, float sy = 0) {
         list.clear();
         drawParticles(list, w, sx, sy);
         return paintedOf(list);
@@ -58,7 +58,7 @@ TEST_F(WorldDraw, StepsRunInOrderEachShakenExceptTheBossBar) {
     const std::vector<Cmd> got = world(5, -6);
 
     std::vector<Cmd> want = {
-        paintedFill(kPickup, {15, 14, 16, 16}),  paintedFill(kHostileShot, {35, 34, 4, 12}),
+        paintedFill(kPowerUp, {15, 14, 16, 16}), paintedFill(kHostileShot, {35, 34, 4, 12}),
         paintedFill(kShipShot, {55, 54, 4, 14}), paintedFill({255, 100, 50, 255}, {95, 94, 40, 30}),
         paintedFill(kBoss, {205, 54, 300, 120}), paintedFill(kBarBack, {50, 30, 600, 16}),
         paintedFill(kBoss, {50, 30, 300, 16}),   paintedFill(kDrone, {326 + 24 - 32 - 4 + 5, 780 + 12 - 6, 8, 8}),
@@ -217,7 +217,7 @@ TEST_F(WorldDraw, ShotsAreCutAtTheDividerAndLeftOutPastIt) {
 }
 
 // With the ship at the right wall its outer drone orbits across the divider.
-TEST_F(WorldDraw, DronesAndSparksAreCutAtTheDivider) {
+TEST_F(WorldDraw, DronesAndParticlesAreCutAtTheDivider) {
     w.player.x = 632;  // the right wall: 700 - 20 - 48
     w.player.invulnTimer = 0.96f;
     w.player.drones = {{-32, 12, 0}, {46, 12, 0}, {70, -8, 0}};
@@ -226,9 +226,9 @@ TEST_F(WorldDraw, DronesAndSparksAreCutAtTheDivider) {
                            paintedFill(kDrone, {632 + 24 + 46 - 4, 780 + 12, 2, 8}),
                        }));
     w.particles = {{697, 50, 0, 0, 0.5f, 0.5f, 5, {255, 120, 180}}, {710, 60, 0, 0, 0.5f, 0.5f, 5, {255, 120, 180}}};
-    EXPECT_EQ(sparks(), (std::vector<Cmd>{paintedFill({255, 120, 180, 255}, {697, 50, 3, 5})}));
-    EXPECT_EQ(sparks(-12, 0), (std::vector<Cmd>{paintedFill({255, 120, 180, 255}, {685, 50, 5, 5}),
-                                                paintedFill({255, 120, 180, 255}, {698, 60, 2, 5})}));
+    EXPECT_EQ(particles(), (std::vector<Cmd>{paintedFill({255, 120, 180, 255}, {697, 50, 3, 5})}));
+    EXPECT_EQ(particles(-12, 0), (std::vector<Cmd>{paintedFill({255, 120, 180, 255}, {685, 50, 5, 5}),
+                                                   paintedFill({255, 120, 180, 255}, {698, 60, 2, 5})}));
 }
 
 // A popup near the wall is moved left until its last glyph ends at the divider.
@@ -254,21 +254,21 @@ TEST_F(WorldDraw, PopupsArePlacedInsideTheField) {
     }
 }
 
-TEST_F(WorldDraw, SparkAlphaIsTheTruncatedShareOfLifeLeft) {
+TEST_F(WorldDraw, ParticleAlphaIsTheTruncatedShareOfLifeLeft) {
     const struct {
         float life;
         std::uint8_t alpha;
-    } cases[] = {{0.5f, 255}, {0.25f, 127}, {0.125f, 63}, {-0.1f, 0}};  // an overaged spark stays dark
+    } cases[] = {{0.5f, 255}, {0.25f, 127}, {0.125f, 63}, {-0.1f, 0}};  // an overaged particle stays dark
     for (const auto& c : cases) {
         w.particles = {{40, 50, 10, 10, c.life, 0.5f, 2.5f, {255, 120, 180}}};
-        EXPECT_EQ(sparks(5, -6), std::vector<Cmd>{paintedFill({255, 120, 180, c.alpha}, {45, 44, 2.5f, 2.5f})})
+        EXPECT_EQ(particles(5, -6), std::vector<Cmd>{paintedFill({255, 120, 180, c.alpha}, {45, 44, 2.5f, 2.5f})})
             << "life " << c.life;
     }
 }
 
-TEST_F(WorldDraw, SparksInListOrderEachWithItsOwnColourChange) {
+TEST_F(WorldDraw, ParticlesInListOrderEachWithItsOwnColourChange) {
     w.particles = {{1, 2, 0, 0, 0.3f, 0.3f, 2, {255, 180, 50}}, {1, 2, 0, 0, 0.3f, 0.3f, 2, {255, 180, 50}}};
-    EXPECT_EQ(sparks().size(), 2u);
+    EXPECT_EQ(particles().size(), 2u);
     EXPECT_TRUE(everyPaintHasItsOwnColour(list));
     EXPECT_EQ(list.commands().size(), 4u);
 }

@@ -19,14 +19,14 @@ struct Layer {
     int power = 2;      // envelope fall: 1 linear, higher is more percussive
 };
 
-inline constexpr int kLayersPerEffect = 4;
+inline constexpr int kLayersPerSound = 4;
 
-struct Effect {
-    std::array<Layer, kLayersPerEffect> layers{};
+struct CueSound {
+    std::array<Layer, kLayersPerSound> layers{};
 };
 
-// The effect a cue plays.
-const Effect& effectFor(Cue c);
+// The sound a cue plays.
+const CueSound& soundFor(Cue c);
 
 // Seconds from the cue to the end of its last layer.
-float effectSeconds(const Effect& e);
+float soundSeconds(const CueSound& e);

@@ -1,4 +1,4 @@
-#include "audio/effects.h"
+#include "audio/cue_sounds.h"
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@ constexpr float C4 = 261.63f, Eb4 = 311.13f, G4 = 392.00f, C5 = 523.25f, D5 = 58
 // Indexed by Cue. Shots are short and quiet, since they repeat several times a
 // second; hits and kills lead with noise; rewards rise, losses fall.
 // Layer fields: wave, from Hz, to Hz, delay s, length s, level, duty, envelope power.
-const Effect kEffects[] = {
+const CueSound kSounds[] = {
     /* ShotSpread     */ {{{{Sq, 1100, 520, 0, 0.05f, 0.10f, 0.5f, 2}}}},
     /* ShotLaser      */ {{{{Sq, 1900, 1250, 0, 0.06f, 0.11f, 0.125f, 2}}}},
     /* ShotHoming     */ {{{{Tri, 480, 1150, 0, 0.08f, 0.16f, 0.5f, 2}}}},
@@ -29,13 +29,13 @@ const Effect kEffects[] = {
     /* Kill           */ {{{{Nz, 3200, 350, 0, 0.24f, 0.26f, 0.5f, 2}, {Sq, 240, 55, 0, 0.12f, 0.12f, 0.5f, 2}}}},
     /* PlayerHit      */ {{{{Nz, 2200, 150, 0, 0.40f, 0.30f, 0.5f, 2}, {Sq, 190, 40, 0, 0.32f, 0.18f, 0.5f, 1}}}},
     /* ShieldAbsorbed */ {{{{Tri, 950, 280, 0, 0.16f, 0.24f, 0.5f, 1}, {Sq, 1900, 700, 0, 0.10f, 0.05f, 0.25f, 2}}}},
-    /* PickupPower    */
+    /* PowerUpPower    */
     {{note(Sq, C5, 0, 0.045f, 0.06f, 0.10f), note(Sq, E5, 1, 0.045f, 0.06f, 0.10f),
       note(Sq, G5, 2, 0.045f, 0.06f, 0.10f), note(Sq, C6, 3, 0.045f, 0.10f, 0.10f)}},
-    /* PickupShield   */
+    /* PowerUpShield   */
     {{{{Tri, 600, 1400, 0, 0.20f, 0.22f, 0.5f, 1}, {Tri, 900, 2100, 0.06f, 0.14f, 0.10f, 0.5f, 1}}}},
-    /* PickupBomb     */ {{note(Sq, G4, 0, 0.07f, 0.07f, 0.12f, 0.25f), note(Sq, D5, 1, 0.07f, 0.12f, 0.12f, 0.25f)}},
-    /* PickupDrone    */
+    /* PowerUpBomb     */ {{note(Sq, G4, 0, 0.07f, 0.07f, 0.12f, 0.25f), note(Sq, D5, 1, 0.07f, 0.12f, 0.12f, 0.25f)}},
+    /* PowerUpDrone    */
     {{note(Tri, E5, 0, 0.05f, 0.06f, 0.22f), note(Tri, B5, 1, 0.05f, 0.06f, 0.22f),
       note(Tri, E6, 2, 0.05f, 0.10f, 0.22f)}},
     /* Bomb           */
@@ -63,13 +63,13 @@ const Effect kEffects[] = {
     /* MenuConfirm    */
     {{note(Sq, 880, 0, 0.04f, 0.04f, 0.08f, 0.25f), note(Sq, 1320, 1, 0.04f, 0.08f, 0.08f, 0.25f)}},
 };
-static_assert(std::size(kEffects) == kCueKinds, "one effect per cue");
+static_assert(std::size(kSounds) == kCueKinds, "one sound per cue");
 
 }  // namespace
 
-const Effect& effectFor(Cue c) { return kEffects[static_cast<int>(c)]; }
+const CueSound& soundFor(Cue c) { return kSounds[static_cast<int>(c)]; }
 
-float effectSeconds(const Effect& e) {
+float soundSeconds(const CueSound& e) {
     float end = 0;
     for (const Layer& l : e.layers) end = std::max(end, l.seconds > 0 ? l.delay + l.seconds : 0.0f);
     return end;
