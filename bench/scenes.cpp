@@ -77,11 +77,11 @@ void particles(World& w, Layout& at, int n) {
     }
 }
 
-void popups(World& w, Layout& at, int n) {
+void floatingTexts(World& w, Layout& at, int n) {
     for (int i = 0; i < n; ++i) {
         std::string text = "+";
         text += std::to_string(200 * (1 + i % 8));
-        w.texts.push_back({PopupText(text), at.in(40, 600), at.in(60, 700), -40, at.in(0.1f, 0.6f), {50, 255, 150}});
+        w.texts.push_back({FixedText(text), at.in(40, 600), at.in(60, 700), -40, at.in(0.1f, 0.6f), {50, 255, 150}});
     }
 }
 
@@ -103,7 +103,7 @@ Scene lateGame(const char* name, int wave) {
     return s;
 }
 
-// 35 enemies a third of the way down, 300 bullets, 600 particles, 40 popups.
+// 35 enemies a third of the way down, 300 bullets, 600 particles, 40 floating texts.
 Scene wave9() {
     Scene s = lateGame("wave 9", 9);
     World& w = s.world;
@@ -112,7 +112,7 @@ Scene wave9() {
     playerShots(w, at, 240);
     hostileShots(w, at, 60, 400);
     particles(w, at, 600);
-    popups(w, at, 40);
+    floatingTexts(w, at, 40);
     return s;
 }
 

@@ -81,7 +81,7 @@ void updateBossFight(World& w, const Input& in, float dt) {
     moveBossFightBullets(w, dt);
     resolveBossHits(w);
     if (w.outcome.gameLost()) return;
-    // Without these the fight's spent shots, particles and popups would pile up.
+    // Without these the fight's spent shots, particles and floating texts would pile up.
     updatePowerUps(w, dt);
     updateEffects(w, dt);
     sweepDead(w);

@@ -1,4 +1,4 @@
-// The one colour of the game: of a star, a particle, a popup and every draw command.
+// The one colour of the game: of a star, a particle, a floating text and every draw command.
 #pragma once
 
 #include <cstdint>

@@ -113,20 +113,20 @@ struct Particle {
     Colour colour;  // the alpha fades with the life left when drawn
 };
 
-// A popup's few characters, held in the record itself: a kill makes one without a
+// A floating text's few characters, held in the record itself: a kill makes one without a
 // heap allocation. Longer text is cut to fit (the longest the game shows is 18).
-class PopupText {
+class FixedText {
 public:
     static constexpr std::size_t kCapacity = 23;
-    PopupText() = default;
-    PopupText(const char* s) : PopupText(std::string_view(s)) {}
-    PopupText(std::string_view s) : size_(static_cast<unsigned char>(std::min(s.size(), kCapacity))) {
+    FixedText() = default;
+    FixedText(const char* s) : FixedText(std::string_view(s)) {}
+    FixedText(std::string_view s) : size_(static_cast<unsigned char>(std::min(s.size(), kCapacity))) {
         std::copy_n(s.data(), size_, chars_.data());
     }
     std::string_view view() const { return {chars_.data(), size_}; }
     std::size_t size() const { return size_; }
     operator std::string_view() const { return view(); }
-    friend bool operator==(const PopupText& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
 
 private:
     std::array<char, kCapacity> chars_{};
@@ -134,7 +134,7 @@ private:
 };
 
 struct FloatingText {
-    PopupText text;
+    FixedText text;
     float x, y;
     float vy;  // negative: rises
     float life;

@@ -308,7 +308,7 @@ void Platform::replayPlain(const DrawList& list) {
             case DrawOp::Clear: SDL_RenderClear(r); break;
             case DrawOp::FillRect: sdl::fillRect(r, frect(c.rect)); break;
             case DrawOp::Text:
-                // Text sits on whole pixels; popups are truncated, the same on both versions.
+                // Text sits on whole pixels; floating texts are truncated, the same on both versions.
                 sdl::debugText(r, static_cast<int>(c.rect.x), static_cast<int>(c.rect.y), list.textOf(c));
                 break;
         }

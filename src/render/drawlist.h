@@ -33,7 +33,7 @@ public:
     }
     void clearTarget() { cmds_.push_back({DrawOp::Clear, {}, {}, 0, 0}); }
     void fillRect(float x, float y, float w, float h) { cmds_.push_back({DrawOp::FillRect, {}, {x, y, w, h}, 0, 0}); }
-    // Text is drawn at whole pixels; popups are truncated like every other position.
+    // Text is drawn at whole pixels; floating texts are truncated like every other position.
     void text(float x, float y, std::string_view s) {
         const auto begin = static_cast<std::uint32_t>(chars_.size());
         chars_.insert(chars_.end(), s.begin(), s.end());

@@ -1,5 +1,5 @@
 // The play field's picture ends at the divider: a rectangle crossing it is cut
-// there and one past it is left out, and a popup is moved left until it ends
+// there and one past it is left out, and a floating text is moved left until it ends
 // there, so nothing of the field covers the status panel, whatever the shake.
 // Only the picture is cut; what the rules do with a shot there is theirs.
 #pragma once

@@ -1,4 +1,4 @@
-// Every text of the game but the popups: the four menu screens and the status panel.
+// Every text of the game but the floating texts: the four menu screens and the status panel.
 #pragma once
 
 #include <vector>

@@ -69,9 +69,9 @@ void drawDrones(DrawList& out, const Player& p, float shakeX, float shakeY) {
     }
 }
 
-// Popups keep full strength until they are swept; one near the right wall is
+// Floating texts keep full strength until they are swept; one near the right wall is
 // drawn whole, ending at the divider.
-void drawPopups(DrawList& out, const std::vector<FloatingText>& texts, float shakeX, float shakeY) {
+void drawTexts(DrawList& out, const std::vector<FloatingText>& texts, float shakeX, float shakeY) {
     for (const FloatingText& t : texts) {
         out.setColour(t.colour);
         out.text(textXInField(t.x + shakeX, t.text.size()), t.y + shakeY, t.text);
@@ -101,7 +101,7 @@ void drawWorld(DrawList& out, const World& w, float shakeX, float shakeY) {
     }
     drawDrones(out, w.player, shakeX, shakeY);
     drawShip(out, w, shakeX, shakeY);
-    drawPopups(out, w.texts, shakeX, shakeY);
+    drawTexts(out, w.texts, shakeX, shakeY);
 }
 
 void drawShip(DrawList& out, const World& w, float shakeX, float shakeY) {

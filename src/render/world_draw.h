@@ -7,7 +7,7 @@
 // Particles in list order, each faded by the share of its life it has left.
 void drawParticles(DrawList& out, const World& w, float shakeX, float shakeY);
 
-// Power-ups, bullets, enemies, the boss and its bar, drones, the ship and popups, in
+// Power-ups, bullets, enemies, the boss and its bar, drones, the ship and floating texts, in
 // that order so that each covers the ones before it.
 void drawWorld(DrawList& out, const World& w, float shakeX, float shakeY);
 

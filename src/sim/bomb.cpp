@@ -17,7 +17,7 @@ void wipeFormation(World& w) {
         e.alive = false;
         w.score += points;
         w.player.credits += kWipeCredits;
-        pushPopup(w, Popup::BombWipe, "BOMB WIPED!", e.x, e.y);
+        pushText(w, TextKind::BombWipe, "BOMB WIPED!", e.x, e.y);
     }
 }
 
@@ -26,7 +26,7 @@ void hurtBosses(World& w) {
     for (Boss& b : w.bosses) {
         if (!b.alive) continue;
         b.hp -= kBossDamage;
-        pushPopup(w, Popup::BombOnBoss, "ULTIMATE BOMB -300", b.x + 0.5f * b.w, b.y);
+        pushText(w, TextKind::BombOnBoss, "ULTIMATE BOMB -300", b.x + 0.5f * b.w, b.y);
     }
 }
 

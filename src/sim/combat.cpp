@@ -50,7 +50,7 @@ void dropPowerUp(World& w, const Enemy& e) {
 }
 
 // Pays out a kill in its fixed order, so the draws come drop roll, kind roll, particles.
-// The popup shows what the kill adds: the combo before this kill sets the award.
+// The floating text shows what the kill adds: the combo before this kill sets the award.
 void killEnemy(World& w, Enemy& e) {
     e.alive = false;
     w.player.credits += kEnemyKillCredits;
@@ -59,7 +59,7 @@ void killEnemy(World& w, Enemy& e) {
     const int award = kEnemyKillScore * w.combo;
     char text[16] = "+";
     const char* end = std::to_chars(text + 1, std::end(text), award).ptr;
-    pushPopup(w, Popup::Kill, {text, end}, e.x, e.y);
+    pushText(w, TextKind::Kill, {text, end}, e.x, e.y);
     w.score += award;
     w.combo = newCombo;
     w.comboTimer = kComboTime;

@@ -23,18 +23,18 @@ constexpr BurstRow kBursts[] = {
 };
 static_assert(std::size(kBursts) == kBurstCount, "one row per Burst");
 
-struct PopupRow {
+struct TextRow {
     float vy;  // px/s, negative rises
     float life;
     Colour colour;
 };
 
-constexpr PopupRow kPopups[] = {
+constexpr TextRow kTextRows[] = {
     /* Kill       */ {-40, 0.6f, {50, 255, 150}},
     /* BombWipe   */ {-30, 0.8f, {255, 255, 0}},
     /* BombOnBoss */ {-40, 0.8f, {255, 100, 255}},
 };
-static_assert(std::size(kPopups) == kPopupCount, "one row per Popup");
+static_assert(std::size(kTextRows) == kTextKindCount, "one row per TextKind");
 
 // One particle's velocity from its two draws, r1 drawn first.
 std::pair<float, float> particleVelocity(Burst burst, Rng& rng) {
@@ -78,8 +78,8 @@ void spawnParticles(World& w, Burst burst, float x, float y) {
     }
 }
 
-void pushPopup(World& w, Popup popup, std::string_view text, float x, float y) {
-    const PopupRow& row = kPopups[static_cast<int>(popup)];
+void pushText(World& w, TextKind kind, std::string_view text, float x, float y) {
+    const TextRow& row = kTextRows[static_cast<int>(kind)];
     w.texts.push_back({.text = text, .x = x, .y = y, .vy = row.vy, .life = row.life, .colour = row.colour});
 }
 

@@ -155,7 +155,7 @@ TEST(RenderPixels, NothingOfTheFieldShowsOnTheDividerOrThePanel) {
         {"drone", argb(100, 200, 255), {690, 780, 10, 30}},
         {"ship shot", argb(255, 240, 60), {690, 300, 10, 14}},
         {"ring shot", argb(255, 60, 90), {}},
-        {"popup", argb(255, 255, 0), {660, 200, 40, 8}},
+        {"floating text", argb(255, 255, 0), {660, 200, 40, 8}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(f.countOutside({0, 0, 700, kHeight}, c.colour), 0) << c.what;
@@ -227,7 +227,7 @@ std::vector<DrawnText> textsOf(const DrawList& list) {
     return out;
 }
 
-// A title frame with a popup-free panel: every text cell must match the font's
+// A title frame with a panel free of floating texts: every text cell must match the font's
 // pixels exactly, glyph bits in the text's colour and the rest background.
 TEST(RenderPixels, DebugTextMatchesTheFontsGlyphsPixelForPixel) {
     World w;

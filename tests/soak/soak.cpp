@@ -33,9 +33,9 @@
 namespace {
 
 // Bounds on the lists. Play stays far below them (each run prints its peaks:
-// under 200 bullets, 350 particles and 40 popups), while a sweep that stops working
+// under 200 bullets, 350 particles and 40 floating texts), while a sweep that stops working
 // passes them within a minute of play: firing alone adds some 40 shots a second,
-// every kill 18 particles and a popup.
+// every kill 18 particles and a floating text.
 constexpr std::size_t kMaxBullets = 1024;
 constexpr std::size_t kMaxParticles = 2048;
 constexpr std::size_t kMaxTexts = 256;
@@ -139,7 +139,7 @@ const char* brokenInvariant(const World& w) {
     if (!(p.x >= 20 && p.x <= 632)) return "ship outside x 20..632";
     if (w.bullets.size() > kMaxBullets) return "bullet list above its bound";
     if (w.particles.size() > kMaxParticles) return "particle list above its bound";
-    if (w.texts.size() > kMaxTexts) return "popup list above its bound";
+    if (w.texts.size() > kMaxTexts) return "floating text list above its bound";
     return nullptr;
 }
 
@@ -192,7 +192,7 @@ void report(const char* name, const Run& r) {
     const Coverage& c = r.coverage;
     std::printf(
         "soak %s: %llu frames, %.1f min of game time; %d games, wave %d reached, %d bombs, %d bosses killed, "
-        "%d purchases, %d continues; most bullets %zu (bound %zu), particles %zu (%zu), popups %zu (%zu)\n",
+        "%d purchases, %d continues; most bullets %zu (bound %zu), particles %zu (%zu), floating texts %zu (%zu)\n",
         name, static_cast<unsigned long long>(r.frames), r.gameSeconds / 60, c.games, c.maxWave, c.bombs, c.bossKills,
         c.purchases, c.continues, c.maxBullets, kMaxBullets, c.maxParticles, kMaxParticles, c.maxTexts, kMaxTexts);
 }

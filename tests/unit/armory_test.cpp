@@ -234,7 +234,7 @@ std::string dump(const World& w) {
     for (const Particle& s : w.particles)
         line(o, "particle", s.x, s.y, s.vx, s.vy, s.life, s.maxLife, s.size, s.colour.r, s.colour.g, s.colour.b);
     for (const FloatingText& t : w.texts)
-        line(o, ("popup " + std::string(t.text.view())).c_str(), t.x, t.y, t.vy, t.life, t.colour.r, t.colour.g,
+        line(o, ("floating text " + std::string(t.text.view())).c_str(), t.x, t.y, t.vy, t.life, t.colour.r, t.colour.g,
              t.colour.b);
     return o.str();
 }

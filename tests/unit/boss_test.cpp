@@ -221,7 +221,7 @@ TEST(BossHits, KillPaysOnceOpensTheShopAndBuildsTheNextFormation) {
         EXPECT_FLOAT_EQ(w.enemies[i].vy, expected[i].vy) << i;
         EXPECT_FLOAT_EQ(w.enemies[i].swayPhase, expected[i].swayPhase) << i;
     }
-    EXPECT_EQ(w.particles.size(), 3u);  // no extra burst and no popup for the kill
+    EXPECT_EQ(w.particles.size(), 3u);  // no extra burst and no floating text for the kill
     EXPECT_TRUE(w.texts.empty());
 }
 

@@ -183,7 +183,7 @@ TEST(LastLife, EndsTheGameAndNothingLaterInTheFrameCounts) {
     EXPECT_TRUE(w.bosses.empty());
 }
 
-TEST(Kills, ComboClimbsToEightAndEachKillPaysWhatItsPopupShows) {
+TEST(Kills, ComboClimbsToEightAndEachKillPaysWhatItsFloatingTextShows) {
     World w = playWorld();
     for (int i = 0; i < 9; ++i) w.enemies.push_back(enemyAt(20 + 70.0f * i, 100));
     for (int i = 0; i < 9; ++i) {

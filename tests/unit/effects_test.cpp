@@ -1,4 +1,4 @@
-// Particle bursts, popups, ageing and the end-of-frame sweep.
+// Particle bursts, floating texts, ageing and the end-of-frame sweep.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +12,7 @@ namespace {
 Bullet bulletTagged(float tag, bool active) { return Bullet{tag, 0, 4, 12, 0, -950, 1.5f, active, false, 0}; }
 PowerUp powerUpTagged(float tag, bool active) { return PowerUp{tag, 0, 20, 20, 100, PowerUpKind::PowerBoost, active}; }
 Particle particleTagged(float tag, float life) { return Particle{tag, 0, 0, 0, life, 0.5f, 2.5f, {1, 2, 3}}; }
-FloatingText popupTagged(float tag, float life) { return FloatingText{"+200", tag, 0, -40, life, {1, 2, 3}}; }
+FloatingText textTagged(float tag, float life) { return FloatingText{"+200", tag, 0, -40, life, {1, 2, 3}}; }
 
 template <typename T>
 std::vector<float> tags(const std::vector<T>& list) {
@@ -28,7 +28,7 @@ TEST(SweepDead, RemovesTheDeadAndKeepsTheSurvivorsInOrder) {
     w.powerUps = {powerUpTagged(0, false), powerUpTagged(1, true), powerUpTagged(2, true)};
     w.particles = {particleTagged(0, 0.1f), particleTagged(1, 0), particleTagged(2, -0.01f),
                    particleTagged(3, 0.0001f)};
-    w.texts = {popupTagged(0, -1), popupTagged(1, 0.5f), popupTagged(2, 0), popupTagged(3, 0.2f)};
+    w.texts = {textTagged(0, -1), textTagged(1, 0.5f), textTagged(2, 0), textTagged(3, 0.2f)};
     w.enemies = {Enemy{0, 0, 36, 26, 0, 1, false, 0, 40, 20, 0}};
     sweepDead(w);
     EXPECT_EQ(tags(w.bullets), (std::vector<float>{0, 2, 4}));
@@ -38,7 +38,7 @@ TEST(SweepDead, RemovesTheDeadAndKeepsTheSurvivorsInOrder) {
     EXPECT_EQ(w.enemies.size(), 1u);  // the formation is never swept
 }
 
-TEST(UpdateEffects, MovesAndAgesParticlesAndPopups) {
+TEST(UpdateEffects, MovesAndAgesParticlesAndFloatingTexts) {
     World w;
     w.particles = {Particle{10, 20, 100, -50, 0.5f, 0.5f, 2.5f, {1, 2, 3}}};
     w.texts = {FloatingText{"+200", 30, 40, -40, 0.6f, {1, 2, 3}}};
@@ -51,7 +51,7 @@ TEST(UpdateEffects, MovesAndAgesParticlesAndPopups) {
     EXPECT_FLOAT_EQ(p.vx, 100);  // no drag, no gravity
     EXPECT_FLOAT_EQ(p.vy, -50);
     const FloatingText& t = w.texts[0];
-    EXPECT_FLOAT_EQ(t.x, 30);  // popups only rise
+    EXPECT_FLOAT_EQ(t.x, 30);  // floating texts only rise
     EXPECT_FLOAT_EQ(t.y, 36);
     EXPECT_FLOAT_EQ(t.life, 0.5f);
 }
@@ -60,7 +60,7 @@ TEST(UpdateEffects, MovesAndAgesParticlesAndPopups) {
 TEST(UpdateEffects, AParticleReachingZeroIsSweptTheSameFrame) {
     World w;
     w.particles = {particleTagged(0, 0.25f), particleTagged(1, 0.5f)};
-    w.texts = {popupTagged(0, 0.25f)};
+    w.texts = {textTagged(0, 0.25f)};
     updateEffects(w, 0.25f);
     EXPECT_EQ(w.particles[0].life, 0);
     sweepDead(w);
@@ -139,20 +139,20 @@ TEST(SpawnParticles, BossHitBurstDrawsBothComponentsPerParticle) {
     EXPECT_EQ(w.rng.next(), hand.next());
 }
 
-TEST(PushPopup, EachKindRisesLivesAndColoursAsTabled) {
+TEST(PushText, EachKindRisesLivesAndColoursAsTabled) {
     const struct {
-        Popup kind;
+        TextKind kind;
         const char* text;
         float vy, life;
         unsigned char r, g, b;
     } cases[] = {
-        {Popup::Kill, "+400", -40, 0.6f, 50, 255, 150},
-        {Popup::BombWipe, "BOMB WIPED!", -30, 0.8f, 255, 255, 0},
-        {Popup::BombOnBoss, "ULTIMATE BOMB -300", -40, 0.8f, 255, 100, 255},
+        {TextKind::Kill, "+400", -40, 0.6f, 50, 255, 150},
+        {TextKind::BombWipe, "BOMB WIPED!", -30, 0.8f, 255, 255, 0},
+        {TextKind::BombOnBoss, "ULTIMATE BOMB -300", -40, 0.8f, 255, 100, 255},
     };
     World w;
-    w.texts = {popupTagged(-1, 0.1f)};
-    for (const auto& c : cases) pushPopup(w, c.kind, c.text, 12.5f, 34);
+    w.texts = {textTagged(-1, 0.1f)};
+    for (const auto& c : cases) pushText(w, c.kind, c.text, 12.5f, 34);
     ASSERT_EQ(w.texts.size(), 4u);
     for (size_t i = 0; i < 3; ++i) {
         const FloatingText& t = w.texts[i + 1];

@@ -67,7 +67,7 @@ std::vector<std::string> textsOf(const std::vector<Cmd>& cmds) {
 }
 
 // Every state's frame is the four steps around its own screen: each menu its
-// heading, the two play states the field with its popups and no menu.
+// heading, the two play states the field with its floating texts and no menu.
 TEST(RenderFrame, FourStepsAroundEachStatesScreen) {
     const struct {
         GameState state;

@@ -1,5 +1,5 @@
 // The play field as a draw list: order, flags, the ship's parts and blink, the boss
-// bar, particles, drones and popups, under shake and without.
+// bar, particles, drones and floating texts, under shake and without.
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -172,7 +172,7 @@ TEST_F(WorldDraw, FlameAlphaIsTheTruncatedFlicker) {
     }
 }
 
-// The blink hides the ship and its halo, never the drones or the popups.
+// The blink hides the ship and its halo, never the drones or the floating texts.
 TEST_F(WorldDraw, BlinkShowsTheShipOnEvenTwentiethsOfItsTimer) {
     const struct {
         float invuln;
@@ -231,8 +231,8 @@ TEST_F(WorldDraw, DronesAndParticlesAreCutAtTheDivider) {
                                                    paintedFill({255, 120, 180, 255}, {698, 60, 2, 5})}));
 }
 
-// A popup near the wall is moved left until its last glyph ends at the divider.
-TEST_F(WorldDraw, PopupsArePlacedInsideTheField) {
+// A floating text near the wall is moved left until its last glyph ends at the divider.
+TEST_F(WorldDraw, FloatingTextsArePlacedInsideTheField) {
     const struct {
         float x, shakeX;
         const char* text;
