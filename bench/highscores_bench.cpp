@@ -1,7 +1,8 @@
 // The high-score screen's cost per frame with a big table file: the frame that parses it
 // (the first, or any after the file changed) and the frames after it, which find the file
 // unchanged and serve the last read. Sizes: a million lines (10 MB) and twenty million
-// (200 MB). peak_MB is the whole benchmark program's peak resident memory.
+// (200 MB). peak_MB is the whole benchmark program's peak resident memory. Then the frame
+// that ends a game: the save made in it, against the score handed to the saver.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "store/highscores.h"
+#include "store/saver.h"
 
 namespace {
 
@@ -33,12 +35,7 @@ public:
     const fs::path& withValues(long values) {
         auto found = files_.find(values);
         if (found != files_.end()) return found->second;
-        if (dir_.empty()) {
-            std::string name = (fs::temp_directory_path() / "quorix-bench-XXXXXX").string();
-            if (::mkdtemp(name.data()) == nullptr) std::abort();
-            dir_ = name;
-        }
-        const fs::path file = dir_ / ("table-" + std::to_string(values));
+        const fs::path file = folder() / ("table-" + std::to_string(values));
         std::FILE* out = std::fopen(file.c_str(), "w");
         if (out == nullptr) std::abort();
         for (long i = 0; i < values; ++i) {
@@ -46,6 +43,16 @@ public:
         }
         std::fclose(out);
         return files_.emplace(values, file).first->second;
+    }
+
+    // Where they are, a fresh folder of the run's.
+    const fs::path& folder() {
+        if (dir_.empty()) {
+            std::string name = (fs::temp_directory_path() / "quorix-bench-XXXXXX").string();
+            if (::mkdtemp(name.data()) == nullptr) std::abort();
+            dir_ = name;
+        }
+        return dir_;
     }
 
 private:
@@ -107,5 +114,39 @@ BENCHMARK(unchangedFileFrame)
     ->Arg(1'000'000)
     ->Arg(20'000'000)
     ->Unit(benchmark::kMicrosecond);
+
+// A table of five in a folder of its own on the same disk as the big files.
+fs::path smallTable() {
+    const fs::path dir = bigFiles().folder() / "small";
+    fs::create_directories(dir);
+    std::FILE* out = std::fopen((dir / kHighScoreFile).c_str(), "w");
+    if (out == nullptr) std::abort();
+    std::fputs("900\n800\n700\n600\n500\n", out);
+    std::fclose(out);
+    return dir / kHighScoreFile;
+}
+
+// The frame saves the score itself: the lock, the new file and its two syncs.
+void saveInTheFrame(benchmark::State& state) {
+    const fs::path file = smallTable();
+    int score = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(saveHighScore(++score % 1000, file));
+}
+
+// The frame hands the score over; the save finishes behind it, waited for untimed.
+void handOverInTheFrame(benchmark::State& state) {
+    const fs::path file = smallTable();
+    ScoreSaver saver(file);
+    int score = 0;
+    for (auto _ : state) {
+        saver.save(++score % 1000);
+        state.PauseTiming();
+        saver.finish();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(saveInTheFrame)->Name("game-over frame/save in the frame")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(handOverInTheFrame)->Name("game-over frame/score handed over")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

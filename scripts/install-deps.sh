@@ -3,7 +3,7 @@
 # are missing: with nothing missing it installs nothing and goes online not at all.
 # Runs apt-get as root, through sudo otherwise, or prints the command.
 #
-#   scripts/install-deps.sh [--bench] [--sdl3]    (make passes the flag its target needs)
+#   scripts/install-deps.sh [--bench] [--sdl3] [--windows]   (make passes the group its target needs)
 #
 # Each tool a test or make target runs is named here with the package that holds
 # it; nothing is left to a recommended extra (packages come without recommends).
@@ -31,6 +31,12 @@ for group in "$@"; do
     # What SDL 3's own build needs to find for its X11, OpenGL, audio and gamepad parts.
     --sdl3) packages+=(libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxfixes-dev libxss-dev
       libxkbcommon-dev libgl-dev libegl-dev libasound2-dev libpulse-dev libudev-dev libdbus-1-dev) ;;
+    --windows) packages+=(
+      g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64  # cross compilers, windres
+      googletest  # GoogleTest's source, built for Windows
+      wine wine64 # runs the Windows tests; wine64 is the loader of 64-bit programs
+      zip         # the Windows download
+    ) ;;
     *) echo "install-deps: unknown group $group" >&2; exit 2 ;;
   esac
 done

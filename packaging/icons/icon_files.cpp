@@ -137,6 +137,40 @@ std::vector<std::uint8_t> deflateZlib(std::span<const std::uint8_t> raw, std::si
     return z;
 }
 
+void putLittle16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.insert(out.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)});
+}
+
+void putLittle32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    putLittle16(out, v & 0xFFFF);
+    putLittle16(out, v >> 16);
+}
+
+// An icon entry's bitmap: a BITMAPINFOHEADER of twice the height (colour rows, then the
+// mask's), BGRA rows bottom-up, and an all-clear 1-bit mask, the alpha channel being the
+// transparency every reader since Windows XP uses.
+std::vector<std::uint8_t> icoBitmap(int size, std::span<const std::uint8_t> rgba) {
+    const auto side = static_cast<std::size_t>(size);
+    const std::size_t maskRow = (side + 31) / 32 * 4;
+    std::vector<std::uint8_t> out;
+    putLittle32(out, 40);
+    putLittle32(out, static_cast<std::uint32_t>(size));
+    putLittle32(out, static_cast<std::uint32_t>(size) * 2);
+    putLittle16(out, 1);   // planes
+    putLittle16(out, 32);  // bits per pixel
+    putLittle32(out, 0);   // uncompressed
+    putLittle32(out, static_cast<std::uint32_t>(side * side * 4 + maskRow * side));
+    for (int i = 0; i < 4; ++i) putLittle32(out, 0);  // resolution and palette: unused
+    for (std::size_t y = side; y-- > 0;) {
+        for (std::size_t x = 0; x < side; ++x) {
+            const std::uint8_t* p = &rgba[(y * side + x) * 4];
+            out.insert(out.end(), {p[2], p[1], p[0], p[3]});
+        }
+    }
+    out.resize(out.size() + maskRow * side, 0);
+    return out;
+}
+
 void appendHex(std::string& s, std::uint8_t v) {
     constexpr char kDigits[] = "0123456789abcdef";
     s += kDigits[v >> 4];
@@ -190,6 +224,31 @@ std::vector<std::uint8_t> encodePng(int width, int height, std::span<const std::
     putChunk(png, "IDAT", deflateZlib(raw, rowBytes));
     putChunk(png, "IEND", {});
     return png;
+}
+
+std::vector<std::uint8_t> encodeIco(std::span<const IcoImage> images) {
+    std::vector<std::vector<std::uint8_t>> bodies;
+    for (const IcoImage& image : images) {
+        const auto side = static_cast<std::size_t>(image.size);
+        if (image.size < 1 || image.size > 256 || image.rgba.size() != side * side * 4) return {};
+        bodies.push_back(image.size == 256 ? encodePng(256, 256, image.rgba) : icoBitmap(image.size, image.rgba));
+    }
+    std::vector<std::uint8_t> ico;
+    putLittle16(ico, 0);  // reserved
+    putLittle16(ico, 1);  // an icon, not a cursor
+    putLittle16(ico, static_cast<std::uint32_t>(images.size()));
+    auto offset = static_cast<std::uint32_t>(6 + 16 * images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const auto side = static_cast<std::uint8_t>(images[i].size & 0xFF);  // 256 is written as 0
+        ico.insert(ico.end(), {side, side, 0, 0});                           // no palette, reserved
+        putLittle16(ico, 1);                                                 // planes
+        putLittle16(ico, 32);                                                // bits per pixel
+        putLittle32(ico, static_cast<std::uint32_t>(bodies[i].size()));
+        putLittle32(ico, offset);
+        offset += static_cast<std::uint32_t>(bodies[i].size());
+    }
+    for (const auto& body : bodies) ico.insert(ico.end(), body.begin(), body.end());
+    return ico;
 }
 
 std::string shipIconSvg() {

@@ -17,5 +17,15 @@ std::uint32_t adler32(std::span<const std::uint8_t> bytes);
 // width × height × 4 bytes, row by row; a size mismatch gives an empty result.
 std::vector<std::uint8_t> encodePng(int width, int height, std::span<const std::uint8_t> rgba);
 
+// A Windows icon file holding one image per size, each drawn by `draw(size)` as RGBA rows like
+// encodePng's: 32-bit bitmaps below 256 px (every reader takes those), a PNG at 256 px (the
+// only form an entry of that size has). Empty when a size is outside 1..256 or a drawing
+// has the wrong size.
+struct IcoImage {
+    int size;
+    std::vector<std::uint8_t> rgba;
+};
+std::vector<std::uint8_t> encodeIco(std::span<const IcoImage> images);
+
 // The ship icon as a scalable picture of the same rectangles the PNGs are drawn from.
 std::string shipIconSvg();

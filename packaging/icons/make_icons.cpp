@@ -2,12 +2,15 @@
 //   OUT_DIR/hicolor/scalable/apps/quorix.svg
 //   OUT_DIR/hicolor/NxN/apps/quorix.png   for each SIZE given
 // Usage: quorix_make_icons OUT_DIR SIZE...
+// or, for the Windows build's resources, one .ico holding every SIZE:
+//        quorix_make_icons --ico FILE.ico SIZE...
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "icon_files.h"
 #include "render/ship_icon.h"
@@ -37,6 +40,23 @@ int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s OUT_DIR SIZE...\n", argv[0]);
         return 2;
+    }
+    if (std::string_view(argv[1]) == "--ico") {
+        std::vector<IcoImage> images;
+        for (int i = 3; i < argc; ++i) {
+            int size = 0;
+            if (!parseSize(argv[i], size)) {
+                std::fprintf(stderr, "quorix_make_icons: not a size: %s\n", argv[i]);
+                return 2;
+            }
+            images.push_back({size, rasteriseShipIcon(size)});
+        }
+        const auto ico = encodeIco(images);
+        if (ico.empty()) {
+            std::fprintf(stderr, "quorix_make_icons: an .ico holds sizes 1 to 256 only\n");
+            return 2;
+        }
+        return writeFile(argv[2], {reinterpret_cast<const char*>(ico.data()), ico.size()}) ? 0 : 1;
     }
     const fs::path hicolor = fs::path(argv[1]) / "hicolor";
     bool ok = writeFile(hicolor / "scalable/apps/quorix.svg", shipIconSvg());

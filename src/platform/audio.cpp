@@ -1,7 +1,9 @@
 #include "platform/audio.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <optional>
@@ -103,7 +105,12 @@ namespace {
 
 // ALSA writes its complaints straight to stderr when a machine has no sound card,
 // and SDL tries it on the way to finding nothing. No device is not worth a word, so
-// stderr points at /dev/null while the device is looked for.
+// stderr points at /dev/null while the device is looked for. Windows' drivers keep quiet.
+#ifdef _WIN32
+struct QuietStderr {
+    QuietStderr() {}
+};
+#else
 class QuietStderr {
 public:
     QuietStderr() : saved_(::dup(STDERR_FILENO)) {
@@ -122,6 +129,7 @@ public:
 private:
     int saved_;
 };
+#endif
 
 }  // namespace
 

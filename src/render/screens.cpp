@@ -33,7 +33,7 @@ void drawLines(DrawList& out, std::span<const Line> lines) {
 }
 
 // One line with a value, formatted in full first: widths pad and never cut digits.
-[[gnu::format(printf, 4, 5)]] void drawFormatted(DrawList& out, float x, float y, const char* format, ...) {
+[[gnu::format(gnu_printf, 4, 5)]] void drawFormatted(DrawList& out, float x, float y, const char* format, ...) {
     char line[96];  // the longest line with a 20-digit value still fits
     va_list args;
     va_start(args, format);

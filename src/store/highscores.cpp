@@ -113,7 +113,7 @@ std::vector<int> zeros() { return std::vector<int>(kHighScoresSaved, 0); }
 
 // The last table the screen read, served again while the file's stamp stays the same.
 struct Cache {
-    std::string path;
+    std::filesystem::path::string_type path;  // wide on Windows
     store::Stamp stamp;
     std::vector<int> table;
     bool trusted = false;

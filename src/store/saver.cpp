@@ -51,8 +51,9 @@ void ScoreSaver::save(int score) {
 
 void ScoreSaver::finished(const Handed& handed, const SaveResult& result) {
     if (!result.saved) {
-        std::fprintf(stderr, "Score %d not saved to %s: %s\n", handed.score, handed.file.c_str(),
-                     result.reason.c_str());
+        const std::u8string name = handed.file.u8string();  // Windows' paths are wide
+        std::fprintf(stderr, "Score %d not saved to %s: %s\n", handed.score,
+                     reinterpret_cast<const char*>(name.c_str()), result.reason.c_str());
     }
     {
         const std::lock_guard lock(mutex_);

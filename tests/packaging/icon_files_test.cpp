@@ -2,12 +2,14 @@
 // PNG's framing read back chunk by chunk, its pixels inflated, and the SVG's rectangles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <regex>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "icon_files.h"
@@ -196,6 +198,72 @@ TEST(Png, RefusesPixelsThatDoNotFitTheSize) {
     EXPECT_TRUE(encodePng(0, 16, {}).empty());
     EXPECT_TRUE(encodePng(-4, -4, four).empty());
     EXPECT_FALSE(encodePng(4, 4, four).empty());
+}
+
+std::uint32_t little(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes; i-- > 0;) v = v << 8 | b.at(at + static_cast<std::size_t>(i));
+    return v;
+}
+
+// Read back as a Windows reader does: the directory, then each entry's image at its
+// offset, a bitmap's rows bottom-up in BGRA order behind a clear mask, or the PNG.
+TEST(Ico, HoldsEverySizeAsWindowsReadsIt) {
+    std::vector<IcoImage> images;
+    for (const int size : {16, 33, 256}) {  // 33: mask rows padded to 32 bits
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
+        for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 13 + size);
+        images.push_back({size, rgba});
+    }
+    const auto ico = encodeIco(images);
+    ASSERT_GE(ico.size(), 6u + 16 * images.size());
+    EXPECT_EQ(little(ico, 0, 2), 0u);
+    EXPECT_EQ(little(ico, 2, 2), 1u);
+    ASSERT_EQ(little(ico, 4, 2), images.size());
+    std::size_t end = 6 + 16 * images.size();
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const IcoImage& image = images[i];
+        const auto side = static_cast<std::size_t>(image.size);
+        const std::size_t entry = 6 + 16 * i;
+        EXPECT_EQ(ico.at(entry), image.size % 256) << image.size;
+        EXPECT_EQ(ico.at(entry + 1), image.size % 256) << image.size;
+        EXPECT_EQ(little(ico, entry + 6, 2), 32u);
+        const std::uint32_t bytes = little(ico, entry + 8, 4), at = little(ico, entry + 12, 4);
+        EXPECT_EQ(at, end) << "images follow each other";
+        ASSERT_LE(std::size_t{at} + bytes, ico.size());
+        const std::vector<std::uint8_t> body(ico.begin() + at, ico.begin() + at + bytes);
+        end = at + bytes;
+        if (image.size == 256) {
+            EXPECT_EQ(body, encodePng(256, 256, image.rgba));
+            continue;
+        }
+        const std::size_t maskRow = (side + 31) / 32 * 4;
+        ASSERT_EQ(body.size(), 40 + side * side * 4 + maskRow * side) << image.size;
+        EXPECT_EQ(little(body, 0, 4), 40u);
+        EXPECT_EQ(little(body, 4, 4), side);
+        EXPECT_EQ(little(body, 8, 4), 2 * side) << "colour and mask rows";
+        EXPECT_EQ(little(body, 14, 2), 32u);
+        EXPECT_EQ(little(body, 16, 4), 0u) << "uncompressed";
+        for (const auto& [x, y] : {std::pair<std::size_t, std::size_t>{0, 0}, {side - 1, 0}, {3, side - 1}}) {
+            const std::size_t pixel = 40 + ((side - 1 - y) * side + x) * 4, source = (y * side + x) * 4;
+            EXPECT_EQ(body[pixel], image.rgba[source + 2]) << image.size << " blue at " << x << "," << y;
+            EXPECT_EQ(body[pixel + 1], image.rgba[source + 1]);
+            EXPECT_EQ(body[pixel + 2], image.rgba[source]);
+            EXPECT_EQ(body[pixel + 3], image.rgba[source + 3]) << "alpha";
+        }
+        EXPECT_TRUE(std::all_of(body.end() - static_cast<std::ptrdiff_t>(maskRow * side), body.end(),
+                                [](std::uint8_t b) { return b == 0; }))
+            << "mask";
+    }
+    EXPECT_EQ(end, ico.size());
+}
+
+TEST(Ico, RefusesSizesNoEntryCanHold) {
+    const auto square = [](int size) { return std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4); };
+    const std::vector<IcoImage> cases[] = {
+        {{0, {}}}, {{257, square(257)}}, {{16, square(16)}, {32, square(16)}}, {{-2, square(2)}}};
+    for (const auto& images : cases) EXPECT_TRUE(encodeIco(images).empty()) << images.back().size;
+    EXPECT_FALSE(encodeIco(std::vector<IcoImage>{{1, square(1)}}).empty());
 }
 
 TEST(Svg, DrawsEachIconRectangleInOrder) {

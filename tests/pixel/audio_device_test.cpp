@@ -2,7 +2,11 @@
 // open leaves a game that simply runs on, and that posted cues reach the output.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -27,10 +31,14 @@ void setVariable(const char* name, const char* value) {
     else
         SDL_UnsetEnvironmentVariable(SDL_GetEnvironment(), name);
 #endif
+#ifdef _WIN32
+    _putenv_s(name, value ? value : "");  // an empty value removes the variable
+#else
     if (value)
         setenv(name, value, 1);
     else
         unsetenv(name);
+#endif
 }
 
 // Sets SDL's audio driver (and the disk driver's file, under both versions' names) for one test.
@@ -68,12 +76,18 @@ TEST(AudioDevice, OpensWhereADriverExistsAndIsSilentWhereNot) {
     }
 }
 
-// The largest sample magnitude in the float stereo file, from byte `from` on.
-float peakFrom(const std::filesystem::path& file, std::uintmax_t from) {
+// The largest sample magnitude in the float stereo file, bytes `from` up to `to`. Read once
+// the device is closed: Windows lets nobody read a file SDL is still writing.
+float peakBetween(const std::filesystem::path& file, std::uintmax_t from, std::uintmax_t to) {
     std::ifstream in(file, std::ios::binary);
+    if (!in) ADD_FAILURE() << "cannot read " << file;
     in.seekg(static_cast<std::streamoff>(from));
     float peak = 0;
-    for (float x; in.read(reinterpret_cast<char*>(&x), sizeof x);) peak = std::fmax(peak, std::fabs(x));
+    for (std::uintmax_t at = from; at < to; at += sizeof(float)) {
+        float x;
+        if (!in.read(reinterpret_cast<char*>(&x), sizeof x)) break;
+        peak = std::fmax(peak, std::fabs(x));
+    }
     return peak;
 }
 
@@ -97,21 +111,21 @@ TEST(AudioDevice, PostedCuesReachTheOutputAndMuteSilencesIt) {
     ASSERT_TRUE(audio.open());
     constexpr std::uintmax_t kTenthOfASecond = 48000 / 10 * 2 * sizeof(float);
 
-    std::uintmax_t at = waitForMore(file, 0, kTenthOfASecond);
-    EXPECT_EQ(peakFrom(file, 0), 0.0f);  // no tune, no cue: silence
+    const std::uintmax_t cueAt = waitForMore(file, 0, kTenthOfASecond);  // no tune, no cue: silence
     CueSet cues;
     cues.record(Cue::Bomb);
     audio.play(cues, Tune::None);
-    std::uintmax_t next = waitForMore(file, at, 3 * kTenthOfASecond);
-    EXPECT_GT(peakFrom(file, at), 0.1f);
+    const std::uintmax_t cueEnd = waitForMore(file, cueAt, 3 * kTenthOfASecond);
 
     audio.toggleMute();
     audio.play({}, Tune::Play);
-    at = waitForMore(file, next, kTenthOfASecond);  // what was mixed before the mute
+    const std::uintmax_t mutedAt = waitForMore(file, cueEnd, kTenthOfASecond);  // what was mixed before the mute
     audio.play(cues, Tune::Play);
-    next = waitForMore(file, at, 3 * kTenthOfASecond);
+    const std::uintmax_t mutedEnd = waitForMore(file, mutedAt, 3 * kTenthOfASecond);
     audio.close();
-    EXPECT_EQ(peakFrom(file, at), 0.0f);
+    EXPECT_EQ(peakBetween(file, 0, cueAt), 0.0f);
+    EXPECT_GT(peakBetween(file, cueAt, cueEnd), 0.1f);
+    EXPECT_EQ(peakBetween(file, mutedAt, mutedEnd), 0.0f);
     std::filesystem::remove(file);
 }
 

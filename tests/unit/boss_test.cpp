@@ -106,29 +106,44 @@ TEST(BossRings, FirstRingTurnsWithAgeAndLeavesFromTheCentreBeforeTheSwing) {
     EXPECT_FLOAT_EQ(w.bosses[0].y, 80);
 }
 
-// At age 1 the ring's first shot leaves at the stage's turn rate in radians, the
-// others spaced evenly from it.
-TEST(BossRings, EachStageTurnsItsRingsAtItsOwnRate) {
-    struct Case {
+// The heading of a shot, radians.
+double headingOf(const Bullet& b) { return std::atan2(static_cast<double>(b.vy), static_cast<double>(b.vx)); }
+
+// The ring a boss of that stage fires at that age.
+std::vector<Bullet> ringAt(int stage, float hp, float age) {
+    World w = playWorld(GameState::BossFight);
+    w.bosses.push_back(bossWith(hp));
+    w.bosses[0].stage = stage;
+    w.bosses[0].age = age;
+    w.bosses[0].fireTimer = 5.0f;  // past every stage's interval
+    updateBoss(w, 0);
+    return w.bullets;
+}
+
+// What the player sees of each stage's rings: denser rings as the boss weakens,
+// evenly spaced all the way round at one speed, and gaps that turn as the fight
+// goes on, twice as fast once the boss is down to its last stage.
+TEST(BossRings, EachStageFiresDenserRingsThatTurnWithTheFight) {
+    constexpr double kTurn = 6.28318;  // the rings' full turn
+    const struct {
         int stage;
         float hp;
-        float turnRate;
         std::size_t shots;
-    };
-    const Case cases[] = {{1, 1800, 1.2f, 10}, {2, 1000, 1.2f, 14}, {3, 500, 2.5f, 18}};
-    for (const Case& c : cases) {
-        World w = playWorld(GameState::BossFight);
-        w.bosses.push_back(bossWith(c.hp));
-        w.bosses[0].stage = c.stage;
-        w.bosses[0].age = 1.0f;
-        w.bosses[0].fireTimer = 5.0f;  // past every stage's interval
-        updateBoss(w, 0);
-        ASSERT_EQ(w.bullets.size(), c.shots) << "stage " << c.stage;
-        for (const std::size_t i : {std::size_t{0}, std::size_t{1}, c.shots - 1}) {
-            const float angle = c.turnRate + static_cast<float>(i) * 6.28318f / static_cast<float>(c.shots);
-            EXPECT_NEAR(w.bullets[i].vx, std::cos(angle) * 350, 1e-3) << "stage " << c.stage << ", shot " << i;
-            EXPECT_NEAR(w.bullets[i].vy, std::sin(angle) * 350, 1e-3) << "stage " << c.stage << ", shot " << i;
+        double radiansPerSecond;
+    } cases[] = {{1, 1800, 10, 1.2}, {2, 1000, 14, 1.2}, {3, 500, 18, 2.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        const std::vector<Bullet> ring = ringAt(c.stage, c.hp, 1.0f);
+        ASSERT_EQ(ring.size(), c.shots);
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            EXPECT_NEAR(std::hypot(ring[i].vx, ring[i].vy), 350, 1e-3) << i;
+            const double gap = headingOf(ring[(i + 1) % ring.size()]) - headingOf(ring[i]);
+            EXPECT_NEAR(std::remainder(gap - kTurn / static_cast<double>(c.shots), kTurn), 0, 1e-4) << i;
         }
+        // Half a second later the same ring stands turned by half the stage's rate.
+        const std::vector<Bullet> later = ringAt(c.stage, c.hp, 1.5f);
+        const double turned = std::remainder(headingOf(later[0]) - headingOf(ring[0]), kTurn);
+        EXPECT_NEAR(turned, 0.5 * c.radiansPerSecond, 1e-4);
     }
 }
 

@@ -83,9 +83,11 @@ TEST(UpdateEffects, NothingMovesOrAgesAtDtZero) {
     EXPECT_EQ(w.texts[0].life, 0.6f);
 }
 
-// 18 radial particles; each particle's angle draw comes before its speed draw, and the
-// angle uses the single-precision 0.017453279, not the exact pi/180.
-TEST(SpawnParticles, KillBurstDrawsAngleThenSpeedPerParticle) {
+// 18 radial particles, each flying off in a whole-degree heading from its first
+// draw at a whole-number speed of 70..219 px/s from its second. Seen as a player
+// would: where each particle heads and how fast, not the sum that gets there (the
+// soak's pinned World holds every bit of it).
+TEST(SpawnParticles, KillBurstHeadsAndSpeedsFromTwoDrawsPerParticle) {
     World w;
     w.particles = {particleTagged(-1, 0.2f)};  // appended after what is there
     w.rng = Rng::seeded(4242);
@@ -93,15 +95,16 @@ TEST(SpawnParticles, KillBurstDrawsAngleThenSpeedPerParticle) {
     spawnParticles(w, Burst::Kill, 118, 63);
     ASSERT_EQ(w.particles.size(), 19u);
 
+    constexpr double kDegree = 3.14159265358979323846 / 180;
+    int headingsSeen = 0;
     for (size_t i = 1; i < w.particles.size(); ++i) {
         const Particle& p = w.particles[i];
-        const int r1 = hand.next();
-        const int r2 = hand.next();
-        const float angle = static_cast<float>(r1 % 360) * 0.017453279f;
-        const float speed = static_cast<float>(r2 % 150 + 70);
+        const int degrees = hand.next() % 360;
+        const int speed = hand.next() % 150 + 70;
         SCOPED_TRACE(i);
-        EXPECT_EQ(p.vx, std::cos(angle) * speed);
-        EXPECT_EQ(p.vy, std::sin(angle) * speed);
+        EXPECT_NEAR(std::hypot(p.vx, p.vy), speed, 1e-3);
+        const double heading = std::atan2(static_cast<double>(p.vy), static_cast<double>(p.vx));
+        EXPECT_NEAR(std::remainder(heading - degrees * kDegree, 2 * 3.14159265358979323846), 0, 1e-4) << degrees;
         EXPECT_EQ(p.x, 118);
         EXPECT_EQ(p.y, 63);
         EXPECT_EQ(p.life, 0.5f);
@@ -110,9 +113,9 @@ TEST(SpawnParticles, KillBurstDrawsAngleThenSpeedPerParticle) {
         EXPECT_EQ(p.colour.r, 255);
         EXPECT_EQ(p.colour.g, 120);
         EXPECT_EQ(p.colour.b, 180);
-        const float v = std::hypot(p.vx, p.vy);
-        EXPECT_TRUE(v > 69.9f && v < 219.1f) << v;
+        headingsSeen |= 1 << (degrees / 90);
     }
+    EXPECT_EQ(headingsSeen, 0b1111) << "a burst flies out every way";
     EXPECT_EQ(w.rng.next(), hand.next());  // 36 draws, no more
 }
 

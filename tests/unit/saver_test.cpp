@@ -11,6 +11,7 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -125,6 +126,8 @@ struct FailCase {
     const char* name;
     ScoreSaver::Runs runs;
 };
+
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
 struct FailedSave : InTempDir, ::testing::WithParamInterface<FailCase> {};
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,13 @@ struct InTempDir : ::testing::Test {
     std::filesystem::path dir;
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorix-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        // A name no other test run holds: create_directory fails on one that exists.
+        std::random_device seed;
+        for (int tries = 0; dir.empty() && tries < 100; ++tries) {
+            const auto candidate = std::filesystem::temp_directory_path() / ("quorix-test-" + std::to_string(seed()));
+            if (std::filesystem::create_directory(candidate)) dir = candidate;
+        }
+        ASSERT_FALSE(dir.empty());
         std::filesystem::current_path(dir);
     }
     void TearDown() override {

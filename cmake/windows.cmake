@@ -1,0 +1,37 @@
+# The Windows build: one static 64-bit exe, run without a console window, carrying the
+# ship icon and its version as resources. The Linux install rules (launcher, hicolor
+# icons, metainfo) have no place here.
+set_target_properties(quorix PROPERTIES WIN32_EXECUTABLE ON)
+# Nothing beside the exe but Windows' own DLLs: the C++ and thread runtimes go inside.
+target_link_options(quorix PRIVATE -static -s)
+
+# The icon comes from the ship's part table, as the Linux icons do, drawn by the same
+# writer built for this machine: the exe carries every size Explorer asks for.
+set(QUORIX_ICO_SIZES 16 20 24 32 40 48 64 96 128 256)
+find_program(QUORIX_HOST_CXX NAMES c++ g++ REQUIRED)
+file(GLOB QUORIX_ICON_TOOL_INPUTS CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/packaging/icons/* ${PROJECT_SOURCE_DIR}/src/core/*.h
+  ${PROJECT_SOURCE_DIR}/src/render/ship_icon.* ${PROJECT_SOURCE_DIR}/src/render/ship_parts.h)
+set(icon_tool ${CMAKE_BINARY_DIR}/host/quorix_make_icons)
+add_custom_command(OUTPUT ${icon_tool}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
+  COMMAND ${QUORIX_HOST_CXX} -std=c++20 -O1 -I${PROJECT_SOURCE_DIR}/src -I${PROJECT_SOURCE_DIR}/packaging/icons
+    ${PROJECT_SOURCE_DIR}/packaging/icons/make_icons.cpp ${PROJECT_SOURCE_DIR}/packaging/icons/icon_files.cpp
+    ${PROJECT_SOURCE_DIR}/src/render/ship_icon.cpp -o ${icon_tool}
+  DEPENDS ${QUORIX_ICON_TOOL_INPUTS}
+  COMMENT "Building the icon writer for this machine")
+set(QUORIX_ICO ${CMAKE_BINARY_DIR}/quorix.ico)
+add_custom_command(OUTPUT ${QUORIX_ICO}
+  COMMAND ${icon_tool} --ico ${QUORIX_ICO} ${QUORIX_ICO_SIZES}
+  DEPENDS ${icon_tool}
+  COMMENT "Drawing the ship icon for Windows")
+
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/quorix.rc.in ${CMAKE_BINARY_DIR}/quorix.rc @ONLY)
+set_source_files_properties(${CMAKE_BINARY_DIR}/quorix.rc PROPERTIES OBJECT_DEPENDS ${QUORIX_ICO})
+target_sources(quorix PRIVATE ${CMAKE_BINARY_DIR}/quorix.rc ${PROJECT_SOURCE_DIR}/packaging/windows/console.cpp)
+target_link_libraries(quorix PRIVATE quorix_warnings)
+
+# Tests and the build's own tools run under Wine, in a prefix of the build's own, made on
+# first use, with no display unless a test brings one.
+set(CMAKE_CROSSCOMPILING_EMULATOR env -u DISPLAY -u WAYLAND_DISPLAY WINEPREFIX=${CMAKE_BINARY_DIR}/wine
+  ${PROJECT_SOURCE_DIR}/tests/windows/wine-run.sh)

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The Windows exe started under Wine on a private X server, beside the Linux build of the
+# same source: an unknown video driver fails with its one line and status 1; the window is
+# titled as on Linux; its title screen reads the same and its status panel is the Linux
+# build's pixel for pixel (the starfield is seeded by the clock, so the field's stars
+# differ); Escape ends it with status 0.
+#   test_wine_start.sh path/to/quorix.exe
+# Environment: QUORIX_LINUX_GAME (the Linux quorix), QUORIX_WINE_RUN (wine-run.sh),
+# WINEPREFIX, and the end-to-end helpers' variables (tests/e2e/lib.sh).
+set -euo pipefail
+source "$(dirname "$0")/../e2e/lib.sh"
+[[ $# -eq 1 && -f "$1" ]] || e2e_fail "usage: $0 path/to/quorix.exe"
+windows_game=$(realpath "$1")
+[[ -x "${QUORIX_WINE_RUN:-}" ]] || e2e_fail "QUORIX_WINE_RUN is not set (CTest sets it)"
+e2e_begin "${QUORIX_LINUX_GAME:-}"
+linux_game=$QUORIX
+under_wine=$WORKDIR/.quorix-under-wine
+printf '#!/bin/sh\nexec "%s" "%s"\n' "$QUORIX_WINE_RUN" "$windows_game" >"$under_wine"
+chmod +x "$under_wine"
+xvfb_start
+
+status=0
+(cd "$WORKDIR" && SDL_VIDEODRIVER=nonexistent timeout 120 "$under_wine") >"$WORKDIR/game.log" 2>&1 || status=$?
+e2e_log "unknown driver: status $status, output '$(cat "$WORKDIR/game.log")'"
+[[ $status -eq 1 ]] || e2e_fail "an unknown video driver: exit status $status, not 1"
+# Windows' C library ends a line with CR LF.
+[[ "$(cat "$WORKDIR/game.log")" == $'SDL initialization failed: nonexistent not available\r' ]] ||
+    e2e_fail "an unknown video driver: the output is not its one line: '$(cat -A "$WORKDIR/game.log")'"
+
+# Wine keeps the inside of a window in a child X window one pixel up and left of the
+# window Windows names, which cuts that outer pixel off: the picture is the child's.
+inside_of_window() {
+    local child= info i
+    for i in $(seq 100); do  # made once the renderer draws into it
+        child=$(xwininfo -id "$WID" -children | awk '/ child(ren)?:$/ {getline; print $1; exit}')
+        [[ -n "$child" ]] && break
+        sleep 0.1
+    done
+    [[ -n "$child" ]] || e2e_fail "the window $WID has no inside within 10 s"
+    info=$(xwininfo -id "$child")
+    WIN_X=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+    WIN_Y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+    WIN_W=$(awk '/Width:/ {print $2}' <<<"$info")
+    WIN_H=$(awk '/Height:/ {print $2}' <<<"$info")
+}
+
+# Starts one build, checks its window, keeps its title screen as $1.ppm, ends it by Escape.
+title_screen_of() {
+    game_start
+    game_wait_window
+    [[ "$(xdotool getwindowname "$WID")" == "Quorix Release - SDL3" ]] ||
+        e2e_fail "$1: window title is '$(xdotool getwindowname "$WID")'"
+    [[ "$1" == windows ]] && inside_of_window
+    [[ "$WIN_W" == 950 && "$WIN_H" == 900 ]] || e2e_fail "$1: the picture is ${WIN_W}x$WIN_H, not 950x900"
+    local line
+    for line in "240 300 ZORVAK: MASTER RELEASE" "240 410 PRESS ENTER TO START"; do
+        read -r x y text <<<"$line"
+        wait_for_text "$x" "$y" "$text" 30 "$1-title" || e2e_fail "$1: no '$text' at $x,$y"
+    done
+    cp "$SHOT" "$WORKDIR/$1.ppm"
+    game_focus
+    key_down Escape
+    game_wait_exit 30
+    key_up Escape
+    [[ $GAME_STATUS -eq 0 ]] || e2e_fail "$1: Escape ended the game with status $GAME_STATUS"
+    e2e_log "$1: titled, title screen read, Escape: exit status 0"
+}
+
+QUORIX=$under_wine title_screen_of windows
+QUORIX=$linux_game title_screen_of linux
+
+# The panel, right of the field, less the bottom row and right column Wine cuts off.
+for build in windows linux; do
+    convert "$WORKDIR/$build.ppm" -crop 249x898+700+1 +repage "$ARTEFACTS/$build-panel.png"
+done
+differing=$(compare -metric AE "$ARTEFACTS/windows-panel.png" "$ARTEFACTS/linux-panel.png" \
+    "$ARTEFACTS/panel-difference.png" 2>&1 >/dev/null) || true
+[[ "$differing" == 0 ]] || e2e_fail "the status panel differs from the Linux build's in $differing pixels (see $ARTEFACTS)"
+e2e_log "the status panel is the Linux build's, pixel for pixel"

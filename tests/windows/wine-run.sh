@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine the way the tests need it: in the prefix $WINEPREFIX
+# (made on first use, one maker at a time), with Wine's own messages and its offers to
+# install Mono or Gecko turned off, and the program's exit status passed through.
+set -euo pipefail
+[[ -n "${WINEPREFIX:-}" ]] || { echo "wine-run: WINEPREFIX is not set" >&2; exit 2; }
+export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+command -v wine >/dev/null || { echo "wine-run: wine is missing (scripts/install-deps.sh --windows installs it)" >&2; exit 2; }
+if [[ ! -f "$WINEPREFIX/.quorix-ready" ]]; then
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    exec 9>"$WINEPREFIX.lock"
+    flock 9
+    if [[ ! -f "$WINEPREFIX/.quorix-ready" ]]; then
+        rm -rf "$WINEPREFIX"
+        env -u DISPLAY -u WAYLAND_DISPLAY wineboot --init >"$WINEPREFIX.log" 2>&1 ||
+            { cat "$WINEPREFIX.log" >&2; exit 2; }
+        wineserver --wait
+        touch "$WINEPREFIX/.quorix-ready"
+    fi
+    exec 9>&-
+fi
+exec wine "$@"
