@@ -1,4 +1,5 @@
-# The two commands of the README, and a few helpers.
+# The two commands of the README, and a few helpers. BUILD and SDL3_BUILD may be
+# relative to this folder or absolute.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -14,16 +15,21 @@ WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 WEB_TOOLCHAIN = cmake/emscripten.cmake
 
-.PHONY: run test test-sdl3 bench screenshots deps build clean windows test-windows soak-windows windows-zip
+# The passes of `make ci` (and .ci/run), in order; each runs in a make of its own, so
+# each installs the set-up group it needs. A new pass appends its target here.
+CI_PASSES = test test-sdl3 test-web
+
+.PHONY: run test test-sdl3 ci bench screenshots deps build clean windows test-windows soak-windows windows-zip
 .PHONY: web serve-web test-web
 
 run: build
-	cd $(CURDIR) && ./$(BUILD)/quorix
+	cd $(CURDIR) && $(abspath $(BUILD))/quorix
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The whole suite once more against SDL 3, built from $(SDL3_SOURCE) into a cache.
+test-sdl3: DEPS_FLAGS = --sdl3
 test-sdl3: deps
 	prefix=$$(scripts/build-sdl3.sh $(SDL3_SOURCE)) && \
 	cmake -S . -B $(SDL3_BUILD) $(CMAKE_FLAGS) $(SDL3_FLAGS) -DQUORIX_SDL=3 -DCMAKE_PREFIX_PATH="$$prefix" && \
@@ -58,10 +64,10 @@ windows-zip: windows
 bench: BENCH_FLAGS = -DQUORIX_BENCH=ON
 bench: DEPS_FLAGS = --bench
 bench: build
-	scripts/with-xvfb.sh ./$(BUILD)/bench/quorix_bench $(BENCH_ARGS)
+	scripts/with-xvfb.sh $(abspath $(BUILD))/bench/quorix_bench $(BENCH_ARGS)
 
 screenshots: build
-	scripts/screenshots.sh ./$(BUILD)/quorix docs
+	scripts/screenshots.sh $(abspath $(BUILD))/quorix docs
 
 deps:
 	scripts/install-deps.sh $(DEPS_FLAGS)
@@ -99,6 +105,15 @@ test-web: web
 	node tests/web/play.mjs --site $(WEB_BUILD)/site --screen-text $(BUILD)/tests/e2e/quorix_screen_text \
 	  --artefacts $(WEB_BUILD)/test-artefacts
 	node tests/web/soak.mjs $(WEB_BUILD)/web/quorix_soak_web.js
+
+# Every pass, each timed; all run, and the failed ones are named at the end.
+ci:
+	@failed=; for pass in $(CI_PASSES); do \
+	    start=$$(date +%s); \
+	    $(MAKE) --no-print-directory $$pass || failed="$$failed $$pass"; \
+	    echo "ci: $$pass took $$(( $$(date +%s) - start )) s"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "ci: failed:$$failed"; exit 1; fi; echo "ci: all passed"
 
 clean:
 	rm -rf $(BUILD) $(SDL3_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)
