@@ -79,7 +79,7 @@ build: deps
 # The game as a web page in $(WEB_BUILD)/site/: Debian's emscripten, SDL 3 built for it from
 # $(SDL3_SOURCE) into a cache. The emscripten package's own cache is read only, so the
 # build works in a copy of it; emscripten's tools find Debian's node modules by NODE_PATH.
-WEB_ENV = EM_CACHE=$(CURDIR)/$(WEB_BUILD)/em-cache NODE_PATH=/usr/share/nodejs
+WEB_ENV = EM_CACHE=$(abspath $(WEB_BUILD))/em-cache NODE_PATH=/usr/share/nodejs
 web: DEPS_FLAGS = --web
 web: deps
 	@test -f $(WEB_BUILD)/em-cache/.copied || { rm -rf $(WEB_BUILD)/em-cache && mkdir -p $(WEB_BUILD) && \
