@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Quorix needs to build, test and benchmark, and only
-# those that are missing: with nothing missing it installs nothing and goes online
-# not at all. Runs apt-get as root, through sudo otherwise, or prints the command.
+# Installs the Debian packages Quorix needs to build and test, and only those that
+# are missing: with nothing missing it installs nothing and goes online not at all.
+# Runs apt-get as root, through sudo otherwise, or prints the command.
+#
+#   scripts/install-deps.sh [--bench] [--sdl3] [--windows]   (make passes the group its target needs)
+#
+# Each tool a test or make target runs is named here with the package that holds
+# it; nothing is left to a recommended extra (packages come without recommends).
 set -euo pipefail
 
 packages=(
@@ -10,21 +15,38 @@ packages=(
   libgtest-dev              # unit, draw-list and pixel tests
   clang libclang-rt-14-dev  # the high-score reader's fuzzer and the sanitizer soak
   clang-format              # the format check
-  xvfb xdotool x11-utils imagemagick  # end-to-end play under a virtual X server
+  xvfb                      # Xvfb: end-to-end play under a virtual X server
+  xdotool                   # real key events and window lookup
+  x11-utils                 # xwininfo, xprop, xmessage
+  imagemagick               # import, convert, compare, identify: screenshots and icon pixels
   openbox                   # a window manager for the fullscreen, focus and minimise tests
-  desktop-file-utils appstream libxml2-utils  # validating the installed launcher, metainfo and icon
+  gdb                       # the game's threads when an end-to-end test sees no window
+  desktop-file-utils        # desktop-file-validate
+  appstream                 # appstreamcli validate
+  libxml2-utils             # xmllint: the scalable icon read as XML
 )
-if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(libbenchmark-dev)
-fi
-if [[ "${1:-}" == "--windows" ]]; then
-  packages+=(
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64  # cross compilers, windres
-    googletest  # GoogleTest's source, built for Windows
-    wine wine64 # runs the Windows tests; wine64 is the loader of 64-bit programs
-    zip         # the Windows download
-  )
-fi
+for group in "$@"; do
+  case $group in
+    --bench) packages+=(libbenchmark-dev) ;;
+    # What SDL 3's own build needs to find for its X11, OpenGL, audio and gamepad parts.
+    --sdl3) packages+=(libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxfixes-dev libxss-dev
+      libxkbcommon-dev libgl-dev libegl-dev libasound2-dev libpulse-dev libudev-dev libdbus-1-dev) ;;
+    --windows) packages+=(
+      g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64  # cross compilers, windres
+      googletest  # GoogleTest's source, built for Windows
+      wine wine64 # runs the Windows tests; wine64 is the loader of 64-bit programs
+      zip         # the Windows download
+    ) ;;
+    # The web page: emscripten and the tools it runs (clang, lld, binaryen, python, node),
+    # SDL 3's build, and headless Chromium with node for its tests. A node that brings its
+    # own npm (NodeSource's) conflicts with Debian's npm, so that is added only where none is.
+    --web)
+      packages+=(emscripten clang-14 lld-14 llvm-14 binaryen python3 nodejs chromium ca-certificates)
+      command -v npm >/dev/null 2>&1 || packages+=(npm)
+      ;;
+    *) echo "install-deps: unknown group $group" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for pkg in "${packages[@]}"; do
@@ -34,7 +56,8 @@ for pkg in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-command_line="apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}"
+apt="apt-get -o DPkg::Lock::Timeout=600"
+command_line="$apt update && DEBIAN_FRONTEND=noninteractive $apt install -y --no-install-recommends ${missing[*]}"
 echo "install-deps: installing ${missing[*]}" >&2
 if [[ $(id -u) -eq 0 ]]; then
   sh -c "$command_line"

@@ -36,23 +36,103 @@ void putChunk(std::vector<std::uint8_t>& out, std::string_view type, std::span<c
     putBig32(out, crc32(std::span(out).subspan(typeAt)));
 }
 
-// A zlib stream of stored blocks: no compression, so no compressor to get wrong.
-std::vector<std::uint8_t> storedZlib(std::span<const std::uint8_t> raw) {
-    constexpr std::size_t kMaxBlock = 65535;
+// Deflate's bits go out least significant first; its Huffman codes most significant first.
+class BitWriter {
+public:
+    explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+    void bits(std::uint32_t value, int count) {
+        for (int i = 0; i < count; ++i) put((value >> i) & 1);
+    }
+    void code(std::uint32_t code, int length) {
+        for (int i = length - 1; i >= 0; --i) put((code >> i) & 1);
+    }
+    void flush() {
+        if (used_ > 0) out_.push_back(byte_);
+        byte_ = 0;
+        used_ = 0;
+    }
+
+private:
+    void put(std::uint32_t bit) {
+        byte_ |= static_cast<std::uint8_t>(bit << used_);
+        if (++used_ == 8) flush();
+    }
+    std::vector<std::uint8_t>& out_;
+    std::uint8_t byte_ = 0;
+    int used_ = 0;
+};
+
+// A literal, a length (257..285) or the block's end (256), in the fixed Huffman code.
+void putSymbol(BitWriter& w, int symbol) {
+    if (symbol < 144)
+        w.code(0x30 + symbol, 8);
+    else if (symbol < 256)
+        w.code(0x190 + symbol - 144, 9);
+    else if (symbol < 280)
+        w.code(symbol - 256, 7);
+    else
+        w.code(0xC0 + symbol - 280, 8);
+}
+
+constexpr int kLengthBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                               31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr int kLengthExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr int kDistanceBase[] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                 33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr int kDistanceExtra[] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                  6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+// Finds the code whose base is the largest not above `value`.
+int codeFor(const int* base, int count, int value) {
+    int i = 0;
+    while (i + 1 < count && base[i + 1] <= value) ++i;
+    return i;
+}
+
+void putMatch(BitWriter& w, int length, int distance) {
+    const int l = codeFor(kLengthBase, 29, length);
+    putSymbol(w, 257 + l);
+    w.bits(static_cast<std::uint32_t>(length - kLengthBase[l]), kLengthExtra[l]);
+    const int d = codeFor(kDistanceBase, 30, distance);
+    w.code(static_cast<std::uint32_t>(d), 5);
+    w.bits(static_cast<std::uint32_t>(distance - kDistanceBase[d]), kDistanceExtra[d]);
+}
+
+// A zlib stream of one fixed-Huffman block. Matches are looked for at the distances an
+// icon repeats itself at (the pixel before, the row above, and short runs back), longest
+// first: the ship's flat parts shrink to a few bytes a row without a general matcher.
+std::vector<std::uint8_t> deflateZlib(std::span<const std::uint8_t> raw, std::size_t rowBytes) {
+    constexpr int kMaxMatch = 258;
+    constexpr std::size_t kWindow = 32768;
     std::vector<std::uint8_t> z{0x78, 0x01};  // deflate, 32 KiB window, check bits
+    BitWriter w(z);
+    w.bits(1, 1);  // the last block
+    w.bits(1, 2);  // fixed Huffman codes
+    const std::size_t distances[] = {1, 2, 3, 4, 8, 12, 16, rowBytes + 1, 2 * (rowBytes + 1)};
     std::size_t at = 0;
-    do {
-        const std::size_t n = std::min(kMaxBlock, raw.size() - at);
-        const bool last = at + n == raw.size();
-        const auto len = static_cast<std::uint16_t>(n);
-        const auto nlen = static_cast<std::uint16_t>(~len);
-        z.insert(z.end(), {static_cast<std::uint8_t>(last ? 1 : 0), static_cast<std::uint8_t>(len),
-                           static_cast<std::uint8_t>(len >> 8), static_cast<std::uint8_t>(nlen),
-                           static_cast<std::uint8_t>(nlen >> 8)});
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                 raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-        at += n;
-    } while (at < raw.size());
+    while (at < raw.size()) {
+        int bestLength = 0;
+        std::size_t bestDistance = 0;
+        for (const std::size_t d : distances) {
+            if (d > at || d > kWindow) continue;
+            int n = 0;
+            while (n < kMaxMatch && at + n < raw.size() && raw[at + n] == raw[at + n - d]) ++n;
+            if (n > bestLength) {
+                bestLength = n;
+                bestDistance = d;
+            }
+        }
+        if (bestLength >= 3) {
+            putMatch(w, bestLength, static_cast<int>(bestDistance));
+            at += static_cast<std::size_t>(bestLength);
+        } else {
+            putSymbol(w, raw[at]);
+            ++at;
+        }
+    }
+    putSymbol(w, 256);
+    w.flush();
     putBig32(z, adler32(raw));
     return z;
 }
@@ -141,7 +221,7 @@ std::vector<std::uint8_t> encodePng(int width, int height, std::span<const std::
         const auto row = rgba.subspan(y * rowBytes, rowBytes);
         raw.insert(raw.end(), row.begin(), row.end());
     }
-    putChunk(png, "IDAT", storedZlib(raw));
+    putChunk(png, "IDAT", deflateZlib(raw, rowBytes));
     putChunk(png, "IEND", {});
     return png;
 }

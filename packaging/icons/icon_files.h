@@ -1,5 +1,5 @@
-// Writing the icon files without an image library: PNG with stored (uncompressed)
-// deflate blocks, which every reader accepts, and SVG as plain text.
+// Writing the icon files without an image library: PNG compressed with deflate's fixed
+// Huffman code, which every reader accepts, and SVG as plain text.
 #pragma once
 
 #include <cstdint>

@@ -69,11 +69,21 @@ inline constexpr PadBinding kPadBindings[] = {
 
 // The left stick steers like the d-pad, the right trigger fires like South, and the
 // left trigger buys shop item 5: Back stays free, so "back" never spends credits.
+inline constexpr Key kRightTriggerKey = Key::Space;
+inline constexpr Key kLeftTriggerKey = Key::Num5;
+
 inline void applyPadAxes(const PadState& pad, Input& in) {
     if (pad.leftX < -kStickDeadZone) in.set(Key::Left, true);
     if (pad.leftX > kStickDeadZone) in.set(Key::Right, true);
-    if (pad.rightTrigger >= kTriggerPressed) in.set(Key::Space, true);
-    if (pad.leftTrigger >= kTriggerPressed) in.set(Key::Num5, true);
+    if (pad.rightTrigger >= kTriggerPressed) in.set(kRightTriggerKey, true);
+    if (pad.leftTrigger >= kTriggerPressed) in.set(kLeftTriggerKey, true);
+}
+
+// A trigger's move is a key event for its key: down once it is half way down, up
+// below that, so a pull shorter than a frame presses it and a trigger held
+// while it moves presses nothing new.
+inline void padTriggerEvent(bool left, std::int16_t value, Input& in) {
+    in.keyEvent(static_cast<std::size_t>(left ? kLeftTriggerKey : kRightTriggerKey), value >= kTriggerPressed);
 }
 
 // A button's down or up event is one for each key it stands for, so a press

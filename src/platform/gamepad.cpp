@@ -2,6 +2,7 @@
 // ORed into the keyboard's snapshot through the game's table (core/gamepad.h).
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 #include "core/gamepad.h"
@@ -43,8 +44,11 @@ void Platform::Impl::notePadEvent(const SDL_Event& e) {
     pads.erase(it);
 }
 
-// Buttons are read once a frame; their events keep a press shorter than that.
-void Platform::Impl::notePadButton(const SDL_Event& e, Input& in) {
+// Buttons and triggers are read once a frame; their events keep a press shorter than that.
+void Platform::Impl::notePadKeys(const SDL_Event& e, Input& in) {
+    bool left = false;
+    std::int16_t value = 0;
+    if (sdl::padTriggerChange(e, left, value)) padTriggerEvent(left, value, in);
     int button = 0;
     bool down = false;
     if (!sdl::padButtonChange(e, button, down)) return;

@@ -128,7 +128,7 @@ void Platform::pollInput(Input& in, WindowEvents& ev) {
         std::size_t code = 0;
         bool down = false;
         if (sdl::keyChange(event, code, down)) in.keyEvent(code, down);
-        Impl::notePadButton(event, in);
+        Impl::notePadKeys(event, in);
         Impl::noteWindowEvent(event, ev);
         impl_->notePadEvent(event);
     }

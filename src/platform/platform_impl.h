@@ -75,7 +75,7 @@ struct Platform::Impl {
     // gamepad.cpp: every pad plugged in, read into the key snapshot each frame.
     std::vector<sdl::Pad*> pads;
     void notePadEvent(const SDL_Event& e);
-    static void notePadButton(const SDL_Event& e, Input& in);
+    static void notePadKeys(const SDL_Event& e, Input& in);
     void applyPads(Input& in) const;
     void closePads();
 };

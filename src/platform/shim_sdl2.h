@@ -122,6 +122,15 @@ inline bool padButtonChange(const SDL_Event& e, int& button, bool& down) {
     down = e.type == SDL_CONTROLLERBUTTONDOWN;
     return true;
 }
+// A pad's trigger moving: which one, and where to.
+inline bool padTriggerChange(const SDL_Event& e, bool& left, std::int16_t& value) {
+    if (e.type != SDL_CONTROLLERAXISMOTION) return false;
+    if (e.caxis.axis != SDL_CONTROLLER_AXIS_TRIGGERLEFT && e.caxis.axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+        return false;
+    left = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+    value = e.caxis.value;
+    return true;
+}
 inline bool removedPad(const SDL_Event& e, PadId& id) {
     if (e.type != SDL_CONTROLLERDEVICEREMOVED) return false;
     id = e.cdevice.which;  // an instance id here, a device index when added

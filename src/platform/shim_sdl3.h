@@ -132,6 +132,14 @@ inline bool padButtonChange(const SDL_Event& e, int& button, bool& down) {
     down = e.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN;
     return true;
 }
+// A pad's trigger moving: which one, and where to.
+inline bool padTriggerChange(const SDL_Event& e, bool& left, std::int16_t& value) {
+    if (e.type != SDL_EVENT_GAMEPAD_AXIS_MOTION) return false;
+    if (e.gaxis.axis != SDL_GAMEPAD_AXIS_LEFT_TRIGGER && e.gaxis.axis != SDL_GAMEPAD_AXIS_RIGHT_TRIGGER) return false;
+    left = e.gaxis.axis == SDL_GAMEPAD_AXIS_LEFT_TRIGGER;
+    value = e.gaxis.value;
+    return true;
+}
 inline bool removedPad(const SDL_Event& e, PadId& id) {
     if (e.type != SDL_EVENT_GAMEPAD_REMOVED) return false;
     id = e.gdevice.which;

@@ -10,9 +10,15 @@
 //   written over.
 // - A save replaces the file in one step (a crash or a full disk leaves the old table or the
 //   new one, whole) and leaves no temporary behind when it fails; where the folder refuses the
-//   replace, a file the saver may write is rewritten in place, the very file that was read.
+//   replace, or the new file could not have the old one's owner, a file the saver may write
+//   is rewritten in place, the very file that was read.
+// - The table stays its owner's, and a table that no one may write (no write permission at
+//   all, a read-only attribute) is left alone by every saver, administrators too.
+// - A link leads a save only when the saver or the system made it; the table it leads to is
+//   the one saved, in its own folder.
 // - Two saves at once do not lose each other's scores: the read, the merge and the write run
-//   under a lock, waited for a short while at most.
+//   under a lock that works in any folder a save works in, waited for a second at most.
+// - A save that writes nothing says why, in a few words (SaveResult::reason).
 #pragma once
 
 #include <cstdint>

@@ -55,7 +55,9 @@ scores_note_check() {
         e2e_log "the failed save says so: $NOT_SAVED"
     else
         shot 05-saved
-        [[ -z "$(text_at 240 580 ${#NOTE})" ]] || e2e_fail "a save that worked left '$(text_at 240 580 ${#NOTE})'"
+        # A star passing there reads as '?'; no letter may.
+        [[ ! "$(text_at 240 580 ${#NOTE})" =~ [A-Z] ]] ||
+            e2e_fail "a save that worked left '$(text_at 240 580 ${#NOTE})' under the prompt"
         ! grep -q "not saved" "$WORKDIR/game.log" || e2e_fail "a save that worked said: $(cat "$WORKDIR/game.log")"
     fi
 }

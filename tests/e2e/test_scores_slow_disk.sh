@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# A disk that takes seconds to sync (a preloaded shim): the lost game's save runs behind the
-# frames. While it syncs, the game-over screen is up, R and H are answered and the
-# high-score screen already lists the game's score; Escape then waits for the save, and the
-# table is whole on disk once the game has ended.
+# A disk that takes six seconds to sync (a preloaded shim): the lost game's save runs
+# behind the frames. While it syncs, the game-over screen is up, R and H are answered and
+# the high-score screen already lists the game's score; Escape then waits for the save,
+# and the table is whole on disk once the game has ended.
 source "$(dirname "$0")/hostile_scores.sh"
 SHIM=$(dirname "$(realpath "$1")")/tests/e2e/libquorix_slow_disk_shim.so
 [[ -f "$SHIM" ]] || e2e_fail "the slow-disk shim is not built: $SHIM"
-GAME_ENV=("LD_PRELOAD=$SHIM" "QUORIX_SLOW_SYNC_MS=4000")
+GAME_ENV=("LD_PRELOAD=$SHIM" "QUORIX_SLOW_SYNC_MS=6000")
 
 e2e_begin "$@"
 GAME_DIR=$WORKDIR/play

@@ -1,5 +1,5 @@
 // The icon file writers: the checksums against their published check values, the
-// PNG's framing read back chunk by chunk and block by block, and the SVG's rectangles.
+// PNG's framing read back chunk by chunk, its pixels inflated, and the SVG's rectangles.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,43 +66,110 @@ std::vector<Chunk> readChunks(const std::vector<std::uint8_t>& png) {
     return chunks;
 }
 
-// Unpacks a zlib stream made only of stored blocks; `blocks` gets each block's length.
-std::vector<std::uint8_t> readStored(const std::vector<std::uint8_t>& z, std::vector<std::size_t>& blocks) {
+// Reads deflate's bits, least significant first.
+struct BitReader {
+    const std::vector<std::uint8_t>& bytes;
+    std::size_t bit = 0;
+    unsigned take(int n) {
+        unsigned v = 0;
+        for (int i = 0; i < n; ++i, ++bit) v |= ((bytes.at(bit / 8) >> (bit % 8)) & 1u) << i;
+        return v;
+    }
+    unsigned code(int n) {  // a Huffman code, most significant bit first
+        unsigned v = 0;
+        for (int i = 0; i < n; ++i) v = v << 1 | take(1);
+        return v;
+    }
+};
+
+// One symbol of the fixed literal/length code, read 7, 8 or 9 bits long.
+unsigned fixedSymbol(BitReader& in) {
+    unsigned c = in.code(7);
+    if (c <= 0x17) return 256 + c;
+    c = c << 1 | in.take(1);
+    if (c >= 0x30 && c <= 0xBF) return c - 0x30;
+    if (c >= 0xC0 && c <= 0xC7) return 280 + c - 0xC0;
+    return 144 + ((c << 1 | in.take(1)) - 0x190);
+}
+
+// Unpacks a zlib stream of stored and fixed-Huffman blocks, written from the format's
+// tables rather than the writer's.
+std::vector<std::uint8_t> inflate(const std::vector<std::uint8_t>& z) {
+    static const unsigned lengthBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                          31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static const unsigned distanceBase[] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                            33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                            1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
     EXPECT_EQ((z.at(0) << 8 | z.at(1)) % 31, 0) << "zlib header check bits";
     EXPECT_EQ(z.at(0) & 0x0F, 8) << "deflate";
     std::vector<std::uint8_t> raw;
-    std::size_t at = 2;
+    BitReader in{z, 16};
     bool last = false;
     while (!last) {
-        last = z.at(at) & 1;
-        EXPECT_EQ(z.at(at) >> 1, 0) << "stored block";
-        const unsigned len = z.at(at + 1) | z.at(at + 2) << 8;
-        const unsigned nlen = z.at(at + 3) | z.at(at + 4) << 8;
-        EXPECT_EQ(len ^ nlen, 0xFFFFu);
-        raw.insert(raw.end(), z.begin() + static_cast<std::ptrdiff_t>(at + 5),
-                   z.begin() + static_cast<std::ptrdiff_t>(at + 5 + len));
-        blocks.push_back(len);
-        at += 5 + len;
+        last = in.take(1);
+        const unsigned type = in.take(2);
+        if (type == 0) {
+            in.bit = (in.bit + 7) / 8 * 8;
+            const unsigned len = in.take(16), nlen = in.take(16);
+            EXPECT_EQ(len ^ nlen, 0xFFFFu);
+            for (unsigned i = 0; i < len; ++i) raw.push_back(static_cast<std::uint8_t>(in.take(8)));
+            continue;
+        }
+        EXPECT_EQ(type, 1u) << "only stored and fixed blocks are expected";
+        if (type != 1) return raw;
+        for (unsigned symbol = fixedSymbol(in); symbol != 256; symbol = fixedSymbol(in)) {
+            if (symbol < 256) {
+                raw.push_back(static_cast<std::uint8_t>(symbol));
+                continue;
+            }
+            const unsigned l = symbol - 257;
+            const int lengthExtra = l < 8 || l == 28 ? 0 : static_cast<int>(l / 4 - 1);
+            const unsigned length = lengthBase[l] + in.take(lengthExtra);
+            const unsigned d = in.code(5);
+            const int distanceExtra = d < 4 ? 0 : static_cast<int>(d / 2 - 1);
+            const unsigned distance = distanceBase[d] + in.take(distanceExtra);
+            EXPECT_LE(distance, raw.size()) << "a match reaches back before the start";
+            if (distance > raw.size()) return raw;
+            for (unsigned i = 0; i < length; ++i) raw.push_back(raw[raw.size() - distance]);
+        }
     }
-    EXPECT_EQ(big32(z, at), adler32(raw));
-    EXPECT_EQ(at + 4, z.size());
+    const std::size_t end = (in.bit + 7) / 8;
+    EXPECT_EQ(big32(z, end), adler32(raw));
+    EXPECT_EQ(end + 4, z.size());
     return raw;
 }
 
-TEST(Png, FramesTheRowsAsUnfilteredRgba) {
-    // 200 x 100 RGBA is 80100 bytes with the filter bytes: more than one stored block.
+TEST(Png, CompressesTheRowsAsUnfilteredRgba) {
+    // Patterns that repeat at the writer's distances and one that never repeats.
     struct Case {
+        const char* what;
         int w, h;
-        std::vector<std::size_t> blocks;
+        std::uint8_t (*byte)(std::size_t i, std::size_t rowBytes);
+        std::size_t atMost;  // bytes of the whole file
     };
-    const Case cases[] = {{1, 1, {5}}, {3, 2, {26}}, {200, 100, {65535, 14565}}};
+    const Case cases[] = {
+        {"one pixel", 1, 1, [](std::size_t, std::size_t) -> std::uint8_t { return 200; }, 200},
+        {"a ramp", 3, 2, [](std::size_t i, std::size_t) { return static_cast<std::uint8_t>(i * 7 + 3); }, 200},
+        {"one flat colour", 256, 256,
+         [](std::size_t i, std::size_t) {
+             constexpr std::uint8_t kSteel[] = {0x46, 0x82, 0xb4, 0xff};
+             return kSteel[i % 4];
+         },
+         3000},
+        {"rows of stripes", 200, 100,
+         [](std::size_t i, std::size_t row) { return static_cast<std::uint8_t>(i % row / 40 * 50); }, 3000},
+        {"noise", 64, 64, [](std::size_t i, std::size_t) { return static_cast<std::uint8_t>((i * 2654435761u) >> 13); },
+         64 * 64 * 5},
+    };
     for (const Case& c : cases) {
-        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(c.w) * c.h * 4);
-        for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 7 + 3);
+        const std::size_t rowBytes = static_cast<std::size_t>(c.w) * 4;
+        std::vector<std::uint8_t> rgba(rowBytes * c.h);
+        for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = c.byte(i, rowBytes);
         const auto png = encodePng(c.w, c.h, rgba);
         ASSERT_GE(png.size(), 8u);
         EXPECT_EQ(std::vector<std::uint8_t>(png.begin(), png.begin() + 8),
                   (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}));
+        EXPECT_LE(png.size(), c.atMost) << c.what;
         const auto chunks = readChunks(png);
         ASSERT_EQ(chunks.size(), 3u);
         EXPECT_EQ(chunks[0].type, "IHDR");
@@ -115,16 +182,13 @@ TEST(Png, FramesTheRowsAsUnfilteredRgba) {
         EXPECT_EQ(std::vector<std::uint8_t>(chunks[0].data.begin() + 8, chunks[0].data.end()),
                   (std::vector<std::uint8_t>{8, 6, 0, 0, 0}));
 
-        std::vector<std::size_t> blocks;
-        const auto raw = readStored(chunks[1].data, blocks);
-        EXPECT_EQ(blocks, c.blocks) << c.w << " x " << c.h;
         std::vector<std::uint8_t> expected;
         for (int y = 0; y < c.h; ++y) {
             expected.push_back(0);
             const auto row = rgba.begin() + static_cast<std::ptrdiff_t>(y) * c.w * 4;
             expected.insert(expected.end(), row, row + c.w * 4);
         }
-        EXPECT_EQ(raw, expected) << c.w << " x " << c.h;
+        EXPECT_EQ(inflate(chunks[1].data), expected) << c.what;
     }
 }
 

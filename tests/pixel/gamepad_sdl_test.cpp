@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/loop.h"
@@ -56,6 +57,15 @@ public:
 #endif
     }
     void leftX(std::int16_t v) { axis(0, v); }  // the first axis of the standard layout in both versions
+#if QUORIX_SDL_MAJOR == 3
+    void trigger(bool left, std::int16_t v) {
+        axis(left ? SDL_GAMEPAD_AXIS_LEFT_TRIGGER : SDL_GAMEPAD_AXIS_RIGHT_TRIGGER, v);
+    }
+#else
+    void trigger(bool left, std::int16_t v) {
+        axis(left ? SDL_CONTROLLER_AXIS_TRIGGERLEFT : SDL_CONTROLLER_AXIS_TRIGGERRIGHT, v);
+    }
+#endif
 
 private:
     void axis(int a, std::int16_t v) {
@@ -154,6 +164,33 @@ TEST_F(GamepadThroughSdl, AButtonTappedBetweenTwoFramesPressesItsKeysOnce) {
         EXPECT_FALSE(in.pressed(Key::H)) << "a key of another button";
         poll();
         EXPECT_FALSE(in.pressed(p.key)) << "button " << static_cast<int>(p.button) << ": the next frame";
+    }
+}
+
+// A trigger pulled and let go between two frames presses its key once; one held
+// down while it moves presses nothing new.
+TEST_F(GamepadThroughSdl, ATriggerPulledBetweenTwoFramesPressesItsKeyOnce) {
+    for (const auto& [left, key] : {std::pair{true, Key::Num5}, std::pair{false, Key::Space}}) {
+        const std::string which = left ? "left trigger" : "right trigger";
+        pad.trigger(left, 32767);
+        sdl::updatePads();
+        pad.trigger(left, -32768);
+        sdl::updatePads();
+        poll();
+        EXPECT_TRUE(in.pressed(key)) << which;
+        EXPECT_FALSE(in.held(key)) << which;
+        pad.trigger(left, 32767);
+        poll();
+        EXPECT_TRUE(in.pressed(key)) << which << " held";
+        for (const std::int16_t v : {20000, 32000, 25000}) {
+            pad.trigger(left, v);
+            poll();
+            EXPECT_TRUE(in.held(key)) << which << " at " << v;
+            EXPECT_FALSE(in.pressed(key)) << which << " moving at " << v;
+        }
+        pad.trigger(left, -32768);
+        poll();
+        EXPECT_FALSE(in.held(key)) << which;
     }
 }
 
