@@ -11,11 +11,16 @@ WINDOWS_BUILD ?= build-windows
 WINDOWS_TOOLCHAIN = cmake/mingw-w64-x86_64.cmake
 VERSION := $(shell grep -m1 '^project' CMakeLists.txt | grep -o 'VERSION [0-9.]*' | cut -d' ' -f2)
 
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+WEB_TOOLCHAIN = cmake/emscripten.cmake
+
 # The passes of `make ci` (and .ci/run), in order; each runs in a make of its own, so
 # each installs the set-up group it needs. A new pass appends its target here.
-CI_PASSES = test test-sdl3
+CI_PASSES = test test-sdl3 test-web
 
 .PHONY: run test test-sdl3 ci bench screenshots deps build clean windows test-windows soak-windows windows-zip
+.PHONY: web serve-web test-web
 
 run: build
 	cd $(CURDIR) && $(abspath $(BUILD))/quorix
@@ -71,6 +76,36 @@ build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(BENCH_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The game as a web page in $(WEB_BUILD)/site/: Debian's emscripten, SDL 3 built for it from
+# $(SDL3_SOURCE) into a cache. The emscripten package's own cache is read only, so the
+# build works in a copy of it; emscripten's tools find Debian's node modules by NODE_PATH.
+WEB_ENV = EM_CACHE=$(abspath $(WEB_BUILD))/em-cache NODE_PATH=/usr/share/nodejs
+web: DEPS_FLAGS = --web
+web: deps
+	@test -f $(WEB_BUILD)/em-cache/.copied || { rm -rf $(WEB_BUILD)/em-cache && mkdir -p $(WEB_BUILD) && \
+	  cp -r "$$(dirname "$$(realpath "$$(command -v emcc)")")/cache" $(WEB_BUILD)/em-cache && touch $(WEB_BUILD)/em-cache/.copied; }
+	prefix=$$($(WEB_ENV) scripts/build-sdl3.sh $(SDL3_SOURCE) $(WEB_TOOLCHAIN)) && \
+	$(WEB_ENV) cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/$(WEB_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
+	  -DQUORIX_SDL=3 -DQUORIX_TESTS=OFF -DSDL3_DIR="$$prefix/lib/cmake/SDL3" && \
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "web: the page is in $(WEB_BUILD)/site/"
+
+serve-web: web
+	node web/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
+
+# The page played in headless Chromium by tests/web/ (its one npm package is the registry's
+# tarball, kept in tests/web/vendor/ and pinned with its checksum by the lock file, so the
+# pass needs no network), read with the desktop build's screen-text helper; then the soak's
+# games under node.
+test-web: DEPS_FLAGS = --web
+test-web: web
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(BENCH_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target quorix_screen_text
+	cd tests/web && npm ci --offline --no-audit --no-fund --loglevel=error
+	node tests/web/play.mjs --site $(WEB_BUILD)/site --screen-text $(BUILD)/tests/e2e/quorix_screen_text \
+	  --artefacts $(WEB_BUILD)/test-artefacts
+	node tests/web/soak.mjs $(WEB_BUILD)/web/quorix_soak_web.js
+
 # Every pass, each timed; all run, and the failed ones are named at the end.
 ci:
 	@failed=; for pass in $(CI_PASSES); do \
@@ -81,4 +116,4 @@ ci:
 	if [ -n "$$failed" ]; then echo "ci: failed:$$failed"; exit 1; fi; echo "ci: all passed"
 
 clean:
-	rm -rf $(BUILD) $(SDL3_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(SDL3_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)

@@ -37,6 +37,13 @@ for group in "$@"; do
       wine wine64 # runs the Windows tests; wine64 is the loader of 64-bit programs
       zip         # the Windows download
     ) ;;
+    # The web page: emscripten and the tools it runs (clang, lld, binaryen, python, node),
+    # SDL 3's build, and headless Chromium with node for its tests. A node that brings its
+    # own npm (NodeSource's) conflicts with Debian's npm, so that is added only where none is.
+    --web)
+      packages+=(emscripten clang-14 lld-14 llvm-14 binaryen python3 nodejs chromium ca-certificates)
+      command -v npm >/dev/null 2>&1 || packages+=(npm)
+      ;;
     *) echo "install-deps: unknown group $group" >&2; exit 2 ;;
   esac
 done

@@ -59,7 +59,7 @@ void killEnemy(World& w, Enemy& e) {
     const int award = kEnemyKillScore * w.combo;
     char text[16] = "+";
     const char* end = std::to_chars(text + 1, std::end(text), award).ptr;
-    pushText(w, TextKind::Kill, {text, end}, e.x, e.y);
+    pushText(w, TextKind::Kill, {text, static_cast<std::size_t>(end - text)}, e.x, e.y);
     w.score += award;
     w.combo = newCombo;
     w.comboTimer = kComboTime;

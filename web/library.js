@@ -1,0 +1,46 @@
+// The browser's half of the calls src/app/main.cpp makes in the web build.
+mergeInto(LibraryManager.library, {
+  // The page's fullscreen is the browser's: the page holds the canvas and scales it.
+  quorix_web_toggle_fullscreen: function () {
+    var page = document.getElementById('stage') || document.documentElement;
+    var done = document.fullscreenElement ? document.exitFullscreen() : page.requestFullscreen();
+    if (done && done.catch) done.catch(function () {});  // refused without a gesture: stay as we are
+  },
+
+  quorix_web_pass_begin: function () {
+    Module['quorixPassBegan'] = performance.now();
+  },
+
+  // Frame figures for the page and its tests: passes run and pictures drawn, when the
+  // first was drawn (ms since the page started loading), and the time spent in wave
+  // play: its frames, the longest gap between two, the gaps longer than two frames at
+  // 60 Hz, and the longest time a pass itself took.
+  quorix_web_pass_done: function (drew, inPlay, screen) {
+    var now = performance.now();
+    var s = Module['quorixFrames'];
+    if (!s) {
+      s = Module['quorixFrames'] = { passes: 0, drawn: 0, firstDrawnAt: -1, last: -1, screen: 0,
+        playMs: 0, playFrames: 0, longestInPlay: 0, over34: 0, longestPass: 0 };
+    }
+    s.passes++;
+    if (drew) {
+      if (s.drawn === 0) s.firstDrawnAt = now;
+      s.drawn++;
+    }
+    if (inPlay && s.last >= 0) {
+      var gap = now - s.last;
+      s.playMs += gap;
+      s.playFrames++;
+      s.longestInPlay = Math.max(s.longestInPlay, gap);
+      if (gap > 34) s.over34++;
+      s.longestPass = Math.max(s.longestPass, now - Module['quorixPassBegan']);
+    }
+    s.last = inPlay ? now : -1;
+    s.screen = screen;
+  },
+
+  // After a save: write the folder back to IndexedDB (storage.js).
+  quorix_web_save_storage: function () {
+    Module['quorixSaveStorage']();
+  },
+});
