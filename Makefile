@@ -17,7 +17,7 @@ WEB_TOOLCHAIN = cmake/emscripten.cmake
 
 # The passes of `make ci` (and .ci/run), in order; each runs in a make of its own, so
 # each installs the set-up group it needs. A new pass appends its target here.
-CI_PASSES = test test-sdl3 test-web
+CI_PASSES = test test-sdl3 test-web test-windows
 
 .PHONY: run test test-sdl3 ci bench screenshots deps build clean windows test-windows soak-windows windows-zip
 .PHONY: web serve-web test-web

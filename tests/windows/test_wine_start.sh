@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows exe started under Wine on a private X server, beside the Linux build of the
-# same source: an unknown video driver fails with its one line and status 1; the window is
-# titled as on Linux; its title screen reads the same and its status panel is the Linux
-# build's pixel for pixel (the starfield is seeded by the clock, so the field's stars
-# differ); Escape ends it with status 0.
+# same source: an unknown video driver fails with its one line and status 1; with no sound
+# device it starts all the same; the window is titled as on Linux; its title screen reads
+# the same and its status panel is the Linux build's pixel for pixel (the starfield is
+# seeded by the clock, so the field's stars differ); Escape ends it with status 0.
 #   test_wine_start.sh path/to/quorix.exe
 # Environment: QUORIX_LINUX_GAME (the Linux quorix), QUORIX_WINE_RUN (wine-run.sh),
 # WINEPREFIX, and the end-to-end helpers' variables (tests/e2e/lib.sh).
@@ -15,7 +15,9 @@ windows_game=$(realpath "$1")
 e2e_begin "${QUORIX_LINUX_GAME:-}"
 linux_game=$QUORIX
 under_wine=$WORKDIR/.quorix-under-wine
-printf '#!/bin/sh\nexec "%s" "%s"\n' "$QUORIX_WINE_RUN" "$windows_game" >"$under_wine"
+# The Windows game looks for sound as a player's would (game_start asks for the silent
+# dummy driver): with no device here, WASAPI and the rest fail and it plays on in silence.
+printf '#!/bin/sh\nunset SDL_AUDIODRIVER\nexec "%s" "%s"\n' "$QUORIX_WINE_RUN" "$windows_game" >"$under_wine"
 chmod +x "$under_wine"
 xvfb_start
 
