@@ -57,9 +57,10 @@ bool start(Game& g) {
 
 void toggleFullscreen(Game& g);
 
-// One pass of the loop; its `running` is false once the program should end. With mayWait a pass that
-// would change nothing first sleeps until something happens (the desktop); the browser
-// calls again at its next frame anyway, and stops calling while the tab is hidden.
+// One pass of the loop; its `running` is false once the program should end. With
+// mayWait, a pass that would change nothing first sleeps until something happens (the
+// desktop); the browser calls again at its next frame anyway, and not while the tab is
+// hidden.
 LoopPass runPass(Game& g, bool mayWait) {
     LoopState& loop = g.loop;
     // Hidden, or paused with its picture up: sleep until something happens
