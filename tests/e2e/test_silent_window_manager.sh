@@ -23,7 +23,9 @@ game_wait_exit 40
 waited=$((SECONDS - started))
 output=$(cat "$WORKDIR/game.log")
 [[ $GAME_STATUS -eq 1 ]] || e2e_fail "status $GAME_STATUS, not 1, after $waited s: $output"
-[[ "$output" == "Window creation failed: the window manager did not show the window in 20 s" ]] ||
+# Its last line: a library SDL loads may say something of its own first (SDL 3 in a
+# bare root: "XDG_RUNTIME_DIR is invalid").
+[[ "$(tail -n 1 "$WORKDIR/game.log")" == "Window creation failed: the window manager did not show the window in 20 s" ]] ||
     e2e_fail "not the game's line: $output"
 ((waited >= 19)) || e2e_fail "gave up after $waited s, before its limit"
 e2e_log "gave up after $waited s: $output"
