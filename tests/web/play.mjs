@@ -38,7 +38,7 @@ function check(ok, what) {
 async function startChromium(profile) {
   const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, '--remote-debugging-port=0',
-    '--autoplay-policy=user-gesture-required', '--enable-unsafe-swiftshader', 'about:blank'];
+    '--enable-unsafe-swiftshader', 'about:blank'];
   if (process.getuid && process.getuid() === 0) flags.unshift('--no-sandbox');  // its sandbox refuses root
   const proc = spawn(chromiumPath, flags, { stdio: ['ignore', 'ignore', 'pipe'] });
   let stderr = '';
@@ -76,14 +76,15 @@ async function waitForFirstFrame(page) {
   return null;
 }
 
-// The canvas as the player sees it, saved as an artefact, and the text at (x, y).
+// The canvas as the player sees it, saved as an artefact (PNG), and as a PPM in a scratch
+// folder for the screen-text helper.
+const scratch = mkdtempSync(join(tmpdir(), 'quorix-web-shots-'));
 let shotCount = 0;
 async function shot(page, name) {
-  const png = await page.locator('#canvas').screenshot();
-  const file = join(artefacts, `${String(++shotCount).padStart(2, '0')}-${name}`);
-  writeFileSync(`${file}.png`, png);
-  execFileSync('convert', [`${file}.png`, `${file}.ppm`]);
-  return `${file}.ppm`;
+  const base = `${String(++shotCount).padStart(2, '0')}-${name}`;
+  writeFileSync(join(artefacts, `${base}.png`), await page.locator('#canvas').screenshot());
+  execFileSync('convert', [join(artefacts, `${base}.png`), join(scratch, `${base}.ppm`)]);
+  return join(scratch, `${base}.ppm`);
 }
 const textAt = (ppm, x, y, n) => execFileSync(screenText, ['read', ppm, `${x},${y},${n}`]).toString().replace(/\s+$/, '');
 // Stars drift through the text, so a line is read from fresh pictures until it shows
@@ -125,6 +126,7 @@ async function main() {
     server.close();
     await new Promise((done) => (proc.exitCode !== null ? done() : proc.once('exit', done)));
     rmSync(profile, { recursive: true, force: true });
+    rmSync(scratch, { recursive: true, force: true });
   }
   log(`screenshots in ${artefacts}`);
   if (failures.length) {
