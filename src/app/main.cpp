@@ -57,9 +57,10 @@ bool start(Game& g) {
 
 void toggleFullscreen(Game& g);
 
-// One pass of the loop; its `running` is false once the program should end. With mayWait a pass that
-// would change nothing first sleeps until something happens (the desktop); the browser
-// calls again at its next frame anyway, and stops calling while the tab is hidden.
+// One pass of the loop; its `running` is false once the program should end. With
+// mayWait, a pass that would change nothing first sleeps until something happens (the
+// desktop); the browser calls again at its next frame anyway, and not while the tab is
+// hidden.
 LoopPass runPass(Game& g, bool mayWait) {
     LoopState& loop = g.loop;
     // Hidden, or paused with its picture up: sleep until something happens
@@ -104,6 +105,15 @@ void toggleFullscreen(Game&) { quorix_web_toggle_fullscreen(); }
 void webPass(void* arg) {
     auto& game = *static_cast<Game*>(arg);
     quorix_web_pass_begin();
+    // SDL hands vsync to the browser's frame callback only once that loop runs. Asked at
+    // start-up, it took to waiting out a vsync of its own in every present, busily, and
+    // keeps that until vsync is switched off; on again, it is the browser's.
+    static bool vsyncIsTheBrowsers = false;
+    if (!vsyncIsTheBrowsers) {
+        game.platform.setVSync(false);
+        game.platform.setVSync(true);
+        vsyncIsTheBrowsers = true;
+    }
     const LoopPass pass = runPass(game, false);
     const World& w = game.world;
     quorix_web_pass_done(pass.draw, pass.ranFrame && (w.state == GameState::Playing || w.state == GameState::BossFight),

@@ -4,6 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <vector>
+#ifndef __EMSCRIPTEN__
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#endif
 
 #include "platform/platform_impl.h"
 #include "render/ship_icon.h"
@@ -46,6 +53,46 @@ void showWindowIcon(SDL_Window* window) {
     sdl::freeSurface(icon);
 }
 
+#ifndef __EMSCRIPTEN__
+// SDL waits without a limit for the window manager to show a new window (on X11, for
+// its map). One that never answers would freeze the game before its first frame; past
+// the limit the start fails instead, saying why, with a failed start's status 1.
+class ShowDeadline {
+public:
+    explicit ShowDeadline(int seconds)
+        : watcher_([this, seconds] {
+              std::unique_lock lock(mutex_);
+              if (!shown_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
+                  std::fprintf(stderr, "Window creation failed: the window manager did not show the window in %d s\n",
+                               seconds);
+                  std::_Exit(1);
+              }
+          }) {}
+    ~ShowDeadline() {
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        shown_.notify_one();
+        watcher_.join();
+    }
+    ShowDeadline(const ShowDeadline&) = delete;
+    ShowDeadline& operator=(const ShowDeadline&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable shown_;
+    bool done_ = false;
+    std::thread watcher_;  // last, so that it starts once the rest is made
+};
+#else
+struct ShowDeadline {  // the browser shows its canvas without a window manager
+    explicit ShowDeadline(int) {}
+};
+#endif
+
+constexpr int kShowLimitSeconds = 20;  // far beyond any window manager that answers
+
 }  // namespace
 
 Platform::Platform() : impl_(std::make_unique<Impl>()) {}
@@ -65,17 +112,20 @@ bool Platform::open(const char* title, int width, int height) {
         close();
         return false;
     }
-    impl_->window = sdl::createWindow(title, width, height);
-    if (!impl_->window) {
-        SDL_Log("Window creation failed: %s", SDL_GetError());
-        close();
-        return false;
-    }
-    impl_->renderer = sdl::createRenderer(impl_->window);
-    if (!impl_->renderer) {
-        SDL_Log("Renderer creation failed: %s", SDL_GetError());
-        close();
-        return false;
+    {
+        const ShowDeadline deadline(kShowLimitSeconds);  // SDL 3 may show a new window for the renderer
+        impl_->window = sdl::createWindow(title, width, height);
+        if (!impl_->window) {
+            SDL_Log("Window creation failed: %s", SDL_GetError());
+            close();
+            return false;
+        }
+        impl_->renderer = sdl::createRenderer(impl_->window);
+        if (!impl_->renderer) {
+            SDL_Log("Renderer creation failed: %s", SDL_GetError());
+            close();
+            return false;
+        }
     }
     sdl::setVSync(impl_->renderer, true);                              // a refusal only costs power, so it is ignored
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);  // particles, flames, halo fade

@@ -316,6 +316,7 @@ const Resumption kResumptions[] = {
     {"DeadBelowTheLine", GameState::Playing, {enemy(800, false), enemy(300, true)}, {}, false},
     {"DeadFormationAboveTheLine", GameState::Playing, {enemy(100, false)}, {}, false},
     {"LivingBoss", GameState::BossFight, {enemy(100, false)}, {boss(true)}, false},
+    {"DeadBossStillListed", GameState::Playing, {enemy(100, false)}, {boss(false)}, false},
     {"LivingBossAmongDead", GameState::BossFight, {}, {boss(false), boss(true)}, false},
     {"ShopTheKillEarned", GameState::Armory, {enemy(50, true), enemy(100, true)}, {}, false},
 };

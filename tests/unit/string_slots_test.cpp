@@ -9,7 +9,11 @@
 
 namespace {
 
-std::string nth(int i) { return "+" + std::to_string(i); }
+std::string nth(int i) {
+    std::string s = "+";  // appended: g++ 12 warns wrongly on "+" + string in a Release build
+    s += std::to_string(i);
+    return s;
+}
 
 TEST(StringSlots, AStringKeepsItsLineAndIsDrawnOnlyTheFirstTime) {
     StringSlots slots;

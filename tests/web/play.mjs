@@ -155,9 +155,12 @@ async function playAndReload(browser, url) {
   log(`in 2 s: ${pace.passes} passes of the game for ${pace.callbacks} frame callbacks of the page`);
   check(pace.callbacks > 30 && pace.passes >= 0.8 * pace.callbacks, 'frames keep coming at the browser\'s rate');
 
-  // Keys without a click: nothing was clicked on this page.
+  // Keys without a click: nothing was clicked on this page. After the first key the sound
+  // plays (headless Chromium lets it start before any gesture, so the hold is not seen here).
   await tap(page, 'Enter');
   check(await waitForTextGone(page, 240, 300, TITLE, 5, 'play'), 'Return starts a game');
+  const sound = await page.evaluate(() => (Module.SDL3 && Module.SDL3.audioContext ? Module.SDL3.audioContext.state : 'none'));
+  check(sound === 'running', `the sound plays after the first key (${sound})`);
 
   // A hidden tab pauses the game, and showing it again does not resume it.
   await page.evaluate(() => {
