@@ -65,6 +65,8 @@ title_screen_of() {
     game_wait_exit 30
     key_up Escape
     [[ $GAME_STATUS -eq 0 ]] || e2e_fail "$1: Escape ended the game with status $GAME_STATUS"
+    # A start that works says nothing, and Wine adds nothing of its own.
+    [[ "$1" != windows || ! -s "$WORKDIR/game.log" ]] || e2e_fail "$1: unexpected output '$(cat "$WORKDIR/game.log")'"
     e2e_log "$1: titled, title screen read, Escape: exit status 0"
 }
 

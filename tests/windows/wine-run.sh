@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine the way the tests need it: in the prefix $WINEPREFIX
 # (made on first use, one maker at a time), with Wine's own messages and its offers to
-# install Mono or Gecko turned off, and the program's exit status passed through.
+# install Mono or Gecko turned off, and the program's exit status passed through. Wine's
+# sound drivers are off too: a test never plays aloud, and the ALSA library's complaints
+# about a machine without a sound card stay out of the program's output, which then finds
+# no device as a player's Windows without one would.
 set -euo pipefail
 [[ -n "${WINEPREFIX:-}" ]] || { echo "wine-run: WINEPREFIX is not set" >&2; exit 2; }
-export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml,winealsa.drv,winepulse.drv,wineoss.drv=" \
+    WINEARCH=win64
 command -v wine >/dev/null || { echo "wine-run: wine is missing (scripts/install-deps.sh --windows installs it)" >&2; exit 2; }
 if [[ ! -f "$WINEPREFIX/.quorix-ready" ]]; then
     mkdir -p "$(dirname "$WINEPREFIX")"
