@@ -45,15 +45,16 @@ windows: deps
 		-DSDL3_DIR="$$prefix/lib/cmake/SDL3" && \
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target quorix
 
-# The start under Wine is compared with the Linux game of the same source.
+# The start under Wine is compared with the Linux game of the same source, and the soak's
+# pinned games end in the hashes pinned on Linux.
 test-windows: windows
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target quorix quorix_icons quorix_screen_text quorix_wm_close
 	cmake -S . -B $(WINDOWS_BUILD) -DQUORIX_LINUX_BUILD=$(abspath $(BUILD))
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
-	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS) -LE soak
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
 
-# The soak's pinned games run in the Windows build, against the hashes pinned on Linux.
+# The soak's pinned games alone, in the Windows build, against the hashes pinned on Linux.
 soak-windows: windows
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target quorix_soak
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS) -L soak

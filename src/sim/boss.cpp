@@ -1,9 +1,9 @@
 #include "sim/boss.h"
 
-#include <cmath>
 #include <iterator>
 
 #include "core/geometry.h"
+#include "core/trig.h"
 #include "sim/combat.h"
 #include "sim/effects.h"
 
@@ -51,7 +51,7 @@ void fireRing(World& w, const Boss& b, const StageRow& s) {
     for (int i = 0; i < s.shots; ++i) {
         const float a = static_cast<float>(i) * step + b.age * s.turnRate;
         w.bullets.push_back(
-            hostileShot(b.x + 0.5f * b.w, b.y + 0.5f * b.h, 8, 8, std::cos(a) * kRingSpeed, std::sin(a) * kRingSpeed));
+            hostileShot(b.x + 0.5f * b.w, b.y + 0.5f * b.h, 8, 8, cosOf(a) * kRingSpeed, sinOf(a) * kRingSpeed));
     }
 }
 
@@ -110,7 +110,7 @@ void updateBoss(World& w, float dt) {
             b.fireTimer = 0;  // time beyond the interval is dropped
             fireRing(w, b, s);
         }
-        b.x = std::sin(kSwingRate * b.age) * kSwingReach + kSwingCentre - 0.5f * b.w;
+        b.x = sinOf(kSwingRate * b.age) * kSwingReach + kSwingCentre - 0.5f * b.w;
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <iterator>
 #include <vector>
 
+#include "core/trig.h"
 #include "sim/effects.h"
 
 namespace {
@@ -32,7 +32,7 @@ void steerHoming(Bullet& b, const std::vector<Enemy>& enemies) {
     float targetX = b.x;
     for (const Enemy& e : enemies) {
         if (!e.alive) continue;
-        const float d = std::hypot(e.x - b.x, e.y - b.y);
+        const float d = lengthOf(e.x - b.x, e.y - b.y);
         if (d < best) {
             best = d;
             targetX = e.x;

@@ -1,9 +1,10 @@
 #include "sim/effects.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <utility>
+
+#include "core/trig.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ std::pair<float, float> particleVelocity(Burst burst, Rng& rng) {
     if (burst == Burst::Kill) {
         const float angle = static_cast<float>(r1 % 360) * kDegToRad;
         const float speed = static_cast<float>(r2 % 150 + 70);
-        return {std::cos(angle) * speed, std::sin(angle) * speed};
+        return {cosOf(angle) * speed, sinOf(angle) * speed};
     }
     return {static_cast<float>(r1 % 100 - 50), static_cast<float>(r2 % 100 - 50)};
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/geometry.h"
+#include "core/trig.h"
 #include "sim/combat.h"
 
 namespace {
@@ -40,7 +41,7 @@ static_assert(Rng::kMax / 1000 >= kFireModulus, "draws must be far wider than th
 // it crossed, reversing its drift; the right wall sees x as the left one left it.
 void moveEnemy(Enemy& e, float dt) {
     e.swayTime += dt;
-    e.x += dt * (e.vx + kSwaySpeed * std::sin(kSwayRate * e.swayTime + e.swayPhase));
+    e.x += dt * (e.vx + kSwaySpeed * sinOf(kSwayRate * e.swayTime + e.swayPhase));
     e.y += dt * e.vy;
     if (e.x < kWallMargin) {
         e.x = kWallMargin;

@@ -1,8 +1,7 @@
 #include "sim/ship.h"
 
-#include <cmath>
-
 #include "core/geometry.h"
+#include "core/trig.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ void moveShip(World& w, const Input& in, float dt) {
 void updateDrones(Player& p, float dt) {
     for (Drone& d : p.drones) {
         d.angle += dt * kOrbitRate;
-        d.offsetX = std::cos(d.angle) * kOrbitHalfWidth;
-        d.offsetY = std::sin(d.angle) * kOrbitHalfHeight - kOrbitHalfHeight;
+        d.offsetX = cosOf(d.angle) * kOrbitHalfWidth;
+        d.offsetY = sinOf(d.angle) * kOrbitHalfHeight - kOrbitHalfHeight;
     }
 }

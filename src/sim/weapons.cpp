@@ -1,7 +1,8 @@
 #include "sim/weapons.h"
 
-#include <cmath>
 #include <iterator>
+
+#include "core/trig.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void fireMainGun(World& w) {
     const float damage = static_cast<float>(p.powerLevel) * v.damagePerLevel;
     const int half = v.fans ? p.powerLevel : 0;
     for (int i = -half; i <= half; ++i) {
-        const float vx = std::sin(static_cast<float>(i) * kFanStep) * kFanSpeed;
+        const float vx = sinOf(static_cast<float>(i) * kFanStep) * kFanSpeed;
         w.bullets.push_back(playerShot(cx + v.dx, p.y + v.dy, v.w, v.h, vx, v.vy, damage, kind));
     }
 }

@@ -54,9 +54,9 @@ struct ScheduleName {
     std::uint64_t pinnedHash;  // of the World that ends the pinned game
 };
 constexpr ScheduleName kSchedules[] = {
-    {"60hz", Schedule::Hz60, 0x6178878e96a4037dull},
-    {"144hz", Schedule::Hz144, 0x29f568c68525d9cbull},
-    {"500hz", Schedule::Hz500, 0x707103ce8af39d8cull},
+    {"60hz", Schedule::Hz60, 0xb04bc47317f78856ull},
+    {"144hz", Schedule::Hz144, 0x8cd39bbedbcd6874ull},
+    {"500hz", Schedule::Hz500, 0x34cdd1b5b4dddcd6ull},
     {"jitter", Schedule::Jitter, 0x724f8d75618026b3ull},
 };
 
