@@ -32,8 +32,16 @@ void drawLines(DrawList& out, std::span<const Line> lines) {
     for (const Line& l : lines) out.text(l.x, l.y, l.text);
 }
 
+// The C99 format rules, which MinGW's printf attribute does not mean (it means Microsoft's)
+// and clang names printf (it does not know gnu_printf).
+#if defined(__MINGW32__)
+#define C99_PRINTF gnu_printf
+#else
+#define C99_PRINTF printf
+#endif
+
 // One line with a value, formatted in full first: widths pad and never cut digits.
-[[gnu::format(gnu_printf, 4, 5)]] void drawFormatted(DrawList& out, float x, float y, const char* format, ...) {
+[[gnu::format(C99_PRINTF, 4, 5)]] void drawFormatted(DrawList& out, float x, float y, const char* format, ...) {
     char line[96];  // the longest line with a 20-digit value still fits
     va_list args;
     va_start(args, format);

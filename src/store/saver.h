@@ -69,9 +69,9 @@ private:
     std::size_t unfinished_ = 0;  // of those, the saves not finished
     std::vector<int> merged_;     // shown while unfinished_ > 0
     bool lastFailed_ = false;
-    bool stopping_ = false;
 #if QUORIX_SAVER_THREADS
-    std::thread worker_;  // started by the first save
+    bool stopping_ = false;  // the worker ends once its queue is empty
+    std::thread worker_;     // started by the first save
 #endif
 };
 

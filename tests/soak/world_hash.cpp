@@ -7,7 +7,18 @@
 #include <type_traits>
 #include <vector>
 
+// Counts an aggregate's fields with fieldCount below: the most initialisers its braces
+// accept. Its conversion is only named in unevaluated braces and has no body, so it must
+// not be in the unnamed namespace, where a declared-only function draws a warning.
+namespace world_hash_detail {
+struct AnyField {
+    template <typename T>
+    operator T() const;
+};
+}  // namespace world_hash_detail
+
 namespace {
+using world_hash_detail::AnyField;
 
 // FNV-1a over the fields' values; floats by their bits, so -0 and NaN payloads count.
 struct Hasher {
@@ -89,11 +100,6 @@ void hashRecord(Hasher& f, const World& w) {
     hashRecord(f, w.rng);
 }
 
-// Counts an aggregate's fields: the most initialisers its braces accept.
-struct AnyField {
-    template <typename T>
-    operator T() const;
-};
 template <typename T, typename... Fields>
 constexpr std::size_t fieldCount() {
     if constexpr (requires { T{Fields{}..., AnyField{}}; }) {
