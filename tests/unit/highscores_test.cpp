@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "file_text.h"
 #include "read_fault.h"
 #include "store/highscores.h"
 
@@ -52,15 +53,6 @@ struct ScratchDir {
         fs::remove_all(path, ec);
     }
 };
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 // One entry of a folder as lstat sees it; a regular file's bytes are read, nothing else is
 // opened, so a FIFO in the folder cannot hang the test.

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "file_text.h"
 #include "store/saver.h"
 #include "temp_workdir.h"
 
@@ -25,15 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Table = std::vector<int>;
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 // A disk that takes its time: each save waits until the test opens the gate (or, should the
 // saver wait for it on the caller's thread, until a watchdog lets it through), then saves.

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "../unit/file_text.h"
 #include "store/file.h"
 #include "store/highscores.h"
 
@@ -47,15 +48,6 @@ struct ScratchDir {
         fs::remove_all(path, ec);
     }
 };
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 // One entry of a folder: its kind, attributes, file index and, for a file, its bytes.
 struct Entry {
