@@ -125,7 +125,9 @@ async function main() {
     proc.kill();
     server.close();
     await new Promise((done) => (proc.exitCode !== null ? done() : proc.once('exit', done)));
-    rmSync(profile, { recursive: true, force: true });
+    // Chromium's helper processes can outlive the browser by a moment and still write
+    // to the profile, so the first removal may find a folder refilled.
+    rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     rmSync(scratch, { recursive: true, force: true });
   }
   log(`screenshots in ${artefacts}`);
