@@ -357,24 +357,47 @@ TEST_F(HighScoreFile, TwoGamesSavingAtOnceKeepBothScores) {
     EXPECT_EQ(snapshot(dir.path).size(), 1u);
 }
 
+// A save that holds the table's lock while it merges, until let go (or destroyed): the
+// other game of the lock tests. Its merge writes back what the table held.
+class LockHeldElsewhere {
+public:
+    explicit LockHeldElsewhere(const fs::path& file) {
+        slow_ = std::thread([this, file] {
+            store::saveFile(file, [this](const Table&) {
+                SetEvent(merging_);
+                WaitForSingleObject(release_, 10000);
+                return std::string("300\n200\n");
+            });
+        });
+    }
+    ~LockHeldElsewhere() {
+        letGo();
+        CloseHandle(merging_);
+        CloseHandle(release_);
+    }
+    LockHeldElsewhere(const LockHeldElsewhere&) = delete;
+    LockHeldElsewhere& operator=(const LockHeldElsewhere&) = delete;
+
+    bool held() { return WaitForSingleObject(merging_, 10000) == WAIT_OBJECT_0; }
+    void letGo() {
+        SetEvent(release_);
+        if (slow_.joinable()) slow_.join();
+    }
+
+private:
+    HANDLE merging_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread slow_;
+};
+
 TEST_F(HighScoreFile, SaveSkipsRatherThanWaitsForALockHeldElsewhere) {
     writeFile(file, "300\n200\n");
-    HANDLE merging = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    // A save that holds the lock while it merges, until told to go on.
-    std::thread slow([&] {
-        store::saveFile(file, [&](const Table&) {
-            SetEvent(merging);
-            WaitForSingleObject(release, 10000);
-            return std::string("300\n200\n");
-        });
-    });
-    ASSERT_EQ(WaitForSingleObject(merging, 10000), WAIT_OBJECT_0);
+    LockHeldElsewhere other(file);
+    ASSERT_TRUE(other.held());
     const auto start = std::chrono::steady_clock::now();
     const SaveResult skipped = saveHighScore(150, file);
     const auto waited = std::chrono::steady_clock::now() - start;
-    SetEvent(release);
-    slow.join();
+    other.letGo();
     EXPECT_FALSE(skipped.saved);
     EXPECT_EQ(skipped.reason, "another game's save held the table for a second");
     EXPECT_LT(waited, std::chrono::seconds(5)) << "the save waited on the lock";
@@ -382,34 +405,20 @@ TEST_F(HighScoreFile, SaveSkipsRatherThanWaitsForALockHeldElsewhere) {
 
     EXPECT_TRUE(saveHighScore(150, file).saved) << "the lock is free again";
     EXPECT_EQ(readFile(file), k300_200_150);
-    CloseHandle(merging);
-    CloseHandle(release);
 }
 
 // A lock's name comes from the folder, not from how the path is spelt.
 TEST_F(HighScoreFile, TheLockIsTheFoldersHoweverItIsNamed) {
     writeFile(file, "300\n200\n");
-    HANDLE merging = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::thread slow([&] {
-        store::saveFile(file, [&](const Table&) {
-            SetEvent(merging);
-            WaitForSingleObject(release, 10000);
-            return std::string("300\n200\n");
-        });
-    });
-    ASSERT_EQ(WaitForSingleObject(merging, 10000), WAIT_OBJECT_0);
+    LockHeldElsewhere other(file);
+    ASSERT_TRUE(other.held());
     std::wstring upper = file.wstring();
     CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
     const fs::path spellings[] = {upper, dir.path / L"." / kHighScoreFile, dir.path / L"sub" / L".." / kHighScoreFile};
     fs::create_directory(dir.path / L"sub");
-    for (const fs::path& other : spellings) {
-        EXPECT_EQ(saveHighScore(150, other).reason, "another game's save held the table for a second") << other;
+    for (const fs::path& spelt : spellings) {
+        EXPECT_EQ(saveHighScore(150, spelt).reason, "another game's save held the table for a second") << spelt;
     }
-    SetEvent(release);
-    slow.join();
-    CloseHandle(merging);
-    CloseHandle(release);
 }
 
 }  // namespace
