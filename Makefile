@@ -20,7 +20,7 @@ WEB_TOOLCHAIN = cmake/emscripten.cmake
 CI_PASSES = test test-sdl3 test-web test-windows
 
 .PHONY: run test test-sdl3 ci bench screenshots deps build clean windows test-windows soak-windows windows-zip
-.PHONY: web serve-web test-web
+.PHONY: web serve-web test-web web-zip
 
 run: build
 	cd $(CURDIR) && $(abspath $(BUILD))/quorix
@@ -94,16 +94,21 @@ web: deps
 serve-web: web
 	node web/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
+# The page for a game portal: one zip, index.html at its root, playable from any folder.
+WEB_ZIP = quorix-$(VERSION)-web.zip
+web-zip: web
+	scripts/web-zip.sh $(WEB_BUILD)/site $(WEB_ZIP)
+
 # The page played in headless Chromium by tests/web/ (its one npm package is the registry's
 # tarball, kept in tests/web/vendor/ and pinned with its checksum by the lock file, so the
 # pass needs no network), read with the desktop build's screen-text helper; then the soak's
 # games under node.
 test-web: DEPS_FLAGS = --web
-test-web: web
+test-web: web-zip
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(BENCH_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target quorix_screen_text
 	cd tests/web && npm ci --offline --no-audit --no-fund --loglevel=error
-	node tests/web/play.mjs --site $(WEB_BUILD)/site --screen-text $(BUILD)/tests/e2e/quorix_screen_text \
+	node tests/web/play.mjs --site $(WEB_BUILD)/site --screen-text $(BUILD)/tests/e2e/quorix_screen_text --zip $(WEB_ZIP) \
 	  --artefacts $(WEB_BUILD)/test-artefacts
 	node tests/web/soak.mjs $(WEB_BUILD)/web/quorix_soak_web.js
 

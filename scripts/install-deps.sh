@@ -40,8 +40,9 @@ for group in "$@"; do
     # The web page: emscripten and the tools it runs (clang, lld, binaryen, python, node),
     # SDL 3's build, and headless Chromium with node for its tests. A node that brings its
     # own npm (NodeSource's) conflicts with Debian's npm, so that is added only where none is.
+    # brotli precompresses the module beside its gzip form; zip packs it for portals.
     --web)
-      packages+=(emscripten clang-14 lld-14 llvm-14 binaryen python3 nodejs chromium ca-certificates)
+      packages+=(emscripten clang-14 lld-14 llvm-14 binaryen python3 nodejs chromium ca-certificates brotli zip)
       command -v npm >/dev/null 2>&1 || packages+=(npm)
       ;;
     *) echo "install-deps: unknown group $group" >&2; exit 2 ;;

@@ -69,6 +69,7 @@ LoopPass runPass(Game& g, bool mayWait) {
     const std::uint64_t ticks = g.platform.ticks();
     g.input.advance();
     g.platform.pollInput(g.input, loop.events);
+    g.platform.applyTouch(g.world, g.input);
 #ifdef __EMSCRIPTEN__
     // A page cannot close its tab: Escape leaves the browser's fullscreen and does
     // nothing in the game, and leaving the page is the browser's to do.

@@ -11,6 +11,8 @@
 #include "core/window_events.h"
 #include "render/drawlist.h"
 
+struct World;
+
 class Platform {
 public:
     Platform();
@@ -40,6 +42,9 @@ public:
     // held-key snapshot into in.now and ORs every gamepad into it.
     void pollInput(Input& in, WindowEvents& ev);
     void pollInput(Input& in);  // the same, ignoring the window's events
+    // After pollInput: ORs the touch screen into in (web/index.html reports it), read
+    // against the World (a finger steers toward itself). Without touches, nothing.
+    void applyTouch(const World& world, Input& in);
     // Blocks until an event is waiting, leaving it queued for pollInput. With
     // padsWake a pad's button ends the wait too; the pads are then read 30 times a
     // second, where SDL itself would poll them every millisecond (some 6 % of a
