@@ -1,9 +1,12 @@
 // The game as the entry point (platform/entry.h) runs it: start, one pass of the loop
 // at a time, finish. A pass is the same on the desktop and in the browser; where they
 // differ is the media layer's.
+#include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
 
+#include "app/command_line.h"
 #include "app/loop.h"
 #include "app/states.h"
 #include "core/geometry.h"
@@ -27,7 +30,13 @@ struct Game {
     DrawList frame;
 };
 
-Game* startGame(int, char**, int& status) {
+Game* startGame(int argc, char** argv, int& status) {
+    CommandLine args;
+    if (std::string error; !parseCommandLine(argc, argv, args, error)) {
+        std::fprintf(stderr, "%s\n", kUsage);
+        status = 2;
+        return nullptr;
+    }
     auto g = std::make_unique<Game>();
     if (!g->platform.open("Quorix Release - SDL3", static_cast<int>(kWindowWidth), static_cast<int>(kWindowHeight))) {
         status = 1;
