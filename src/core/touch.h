@@ -16,10 +16,10 @@
 
 // The page's buttons, by their place in this table (the page names them by index).
 inline constexpr Key kTouchButtonKeys[] = {
-    Key::B,                                                    // smart bomb
-    Key::P,                                                    // pause and resume
-    Key::C,                                                    // continue
-    Key::Num1, Key::Num2, Key::Num3, Key::Num4, Key::Num5,     // the shop's items
+    Key::B,                                                 // smart bomb
+    Key::P,                                                 // pause and resume
+    Key::C,                                                 // continue
+    Key::Num1, Key::Num2, Key::Num3, Key::Num4, Key::Num5,  // the shop's items
 };
 inline constexpr std::size_t kTouchButtonCount = std::size(kTouchButtonKeys);
 
@@ -31,7 +31,7 @@ struct TouchState {
     bool fieldHeld = false;  // a finger is on the picture now
     float fieldX = 0;        // where, in the game's pixels
     float fieldY = 0;
-    bool tapped = false;     // a finger went down on the picture since the last pass
+    bool tapped = false;  // a finger went down on the picture since the last pass
     std::array<bool, kTouchButtonCount> held{};
     std::array<bool, kTouchButtonCount> wentDown{};  // since the last pass, however short
 
@@ -60,15 +60,10 @@ inline bool touchTapKey(GameState state, Key& key) {
     switch (state) {
         case GameState::Title:
         case GameState::GameOver:
-        case GameState::HighScores:
-            key = Key::Return;
-            return true;
-        case GameState::Armory:
-            key = Key::Space;
-            return true;
+        case GameState::HighScores: key = Key::Return; return true;
+        case GameState::Armory: key = Key::Space; return true;
         case GameState::Playing:
-        case GameState::BossFight:
-            break;
+        case GameState::BossFight: break;
     }
     return false;
 }

@@ -18,15 +18,9 @@ TouchState& pageTouch() {
 // In the game's pixels: the page maps the finger through the canvas's shown size.
 extern "C" EMSCRIPTEN_KEEPALIVE void quorix_web_touch_field(int phase, float x, float y) {
     switch (phase) {
-        case 0:
-            pageTouch().fingerDown(x, y);
-            break;
-        case 1:
-            pageTouch().fingerMoved(x, y);
-            break;
-        default:
-            pageTouch().fingerUp();
-            break;
+        case 0: pageTouch().fingerDown(x, y); break;
+        case 1: pageTouch().fingerMoved(x, y); break;
+        default: pageTouch().fingerUp(); break;
     }
 }
 

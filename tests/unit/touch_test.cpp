@@ -109,8 +109,12 @@ TEST_F(TouchGameTest, AHeldFingerSteersTowardItselfAndFires) {
         std::initializer_list<Key> keys;
     };
     const Case cases[] = {
-        {"left of the ship", [](TouchState& t, const World& w) { t.fingerDown(w.player.x - 100, 500); }, {Key::Left, Key::Space}},
-        {"right of the ship", [](TouchState& t, const World& w) { t.fingerDown(w.player.x + 150, 800); }, {Key::Right, Key::Space}},
+        {"left of the ship",
+         [](TouchState& t, const World& w) { t.fingerDown(w.player.x - 100, 500); },
+         {Key::Left, Key::Space}},
+        {"right of the ship",
+         [](TouchState& t, const World& w) { t.fingerDown(w.player.x + 150, 800); },
+         {Key::Right, Key::Space}},
         {"over its middle",
          [](TouchState& t, const World& w) { t.fingerDown(w.player.x + w.player.w / 2 + kTouchSteerDeadZone, 300); },
          {Key::Space}},
@@ -121,10 +125,12 @@ TEST_F(TouchGameTest, AHeldFingerSteersTowardItselfAndFires) {
          },
          {Key::Left, Key::Space}},
         {"on the panel", [](TouchState& t, const World&) { t.fingerDown(kFieldWidth + 10, 500); }, {}},
-        {"lifted", [](TouchState& t, const World& w) {
+        {"lifted",
+         [](TouchState& t, const World& w) {
              t.fingerDown(w.player.x - 100, 500);
              t.fingerUp();
-         }, {}},
+         },
+         {}},
     };
     for (GameState s : {GameState::Playing, GameState::BossFight}) {
         for (const Case& c : cases) {
@@ -142,8 +148,10 @@ TEST_F(TouchGameTest, AHeldFingerSteersTowardItselfAndFires) {
     }
     // The steering cases above are not all alike: the ship goes where the finger is.
     float left = 0, right = 0;
-    withTouch(GameState::Playing, [](TouchState& t, const World&) { t.fingerDown(30, 500); }, &left);
-    withTouch(GameState::Playing, [](TouchState& t, const World&) { t.fingerDown(690, 500); }, &right);
+    withTouch(
+        GameState::Playing, [](TouchState& t, const World&) { t.fingerDown(30, 500); }, &left);
+    withTouch(
+        GameState::Playing, [](TouchState& t, const World&) { t.fingerDown(690, 500); }, &right);
     EXPECT_LT(left, worldIn(GameState::Playing).player.x);
     EXPECT_GT(right, worldIn(GameState::Playing).player.x);
 }
@@ -155,12 +163,11 @@ TEST_F(TouchGameTest, EachButtonIsItsKey) {
         std::size_t button;
     };
     const Case cases[] = {
-        {GameState::Playing, 0},  // bomb
-        {GameState::Playing, 1},  // pause
-        {GameState::BossFight, 1},
-        {GameState::GameOver, 2},  // continue
-        {GameState::Armory, 3},   {GameState::Armory, 4}, {GameState::Armory, 5},
-        {GameState::Armory, 6},   {GameState::Armory, 7},
+        {GameState::Playing, 0},                              // bomb
+        {GameState::Playing, 1},                              // pause
+        {GameState::BossFight, 1}, {GameState::GameOver, 2},  // continue
+        {GameState::Armory, 3},    {GameState::Armory, 4},   {GameState::Armory, 5},
+        {GameState::Armory, 6},    {GameState::Armory, 7},
     };
     static std::size_t button;  // the function pointer below takes no capture
     for (const Case& c : cases) {
