@@ -9,6 +9,9 @@
 #include "app/command_line.h"
 
 #include "app/loop.h"
+#include "app/options.h"
+#include "app/settings.h"
+#include "app/settings_keeper.h"
 #include "app/states.h"
 #include "core/geometry.h"
 #include "core/world.h"
@@ -43,9 +46,30 @@ struct Game {
     Input input;
     Shake shake;
     DrawList frame;
+    // The player's settings, read once at start; the options screen changes them.
+    Settings settings;
+    OptionsMenu options;
+    std::array<KeyMap, kKeyScreenCount> keyMaps;
+    SettingsKeeper keeper{kSettingsFile};
 };
 
+// What the settings change outside the render pass: volumes, scaling, the keys.
+void applySettings(Game& g) {
+    g.audio.setGains(volumeGain(g.settings.musicVolume), volumeGain(g.settings.effectsVolume));
+    g.platform.setWholeScaling(g.settings.scaling == Scaling::Whole);
+    for (std::size_t i = 0; i < kKeyScreenCount; ++i)
+        g.keyMaps[i] = keyMapFor(g.settings.keys, static_cast<KeyScreen>(i));
+}
+
+View viewOf(const Game& g) {
+    const Settings& s = g.settings;
+    return {s.palette, s.blink, g.audio.muted() || (s.musicVolume == 0 && s.effectsVolume == 0)};
+}
+
+void drawNoScreen(DrawList&, const World&, float, float) {}
+
 bool start(Game& g) {
+    g.settings = loadSettings(kSettingsFile, stderr);  // a bad file is the defaults, never a failed start
     if (!g.platform.open("Quorix Release - SDL3", static_cast<int>(kWindowWidth), static_cast<int>(kWindowHeight))) {
         return false;
     }
@@ -54,6 +78,10 @@ bool start(Game& g) {
     g.platform.fitToScreen();  // in the browser the page fits the canvas to the tab
 #endif
     g.platform.openGamepads();
+    applySettings(g);
+#ifndef __EMSCRIPTEN__
+    if (g.settings.fullscreen) g.platform.setFullscreen(true);  // a page may only go fullscreen when clicked
+#endif
     g.world = makeWorld(static_cast<unsigned>(std::time(nullptr)));
     g.clock = FrameClock{g.platform.ticks()};
     return true;
@@ -72,7 +100,20 @@ LoopPass runPass(Game& g, bool mayWait) {
     if (mayWait && waitsForEvents(loop)) g.platform.waitForEvents(!loop.hidden);
     const std::uint64_t ticks = g.platform.ticks();
     g.input.advance();
+    // The options screen reads the keys as they are; everything else through the player's map.
+    g.platform.setKeyMap(g.options.isOpen() ? KeyMap{}
+                                            : g.keyMaps[static_cast<std::size_t>(keyScreenOf(g.world.state))]);
     g.platform.pollInput(g.input, loop.events);
+    const OptionsChange changed =
+        g.options.update(g.input, g.world.state, loop.paused, g.settings, g.platform.fullscreen());
+    if (changed.toggleFullscreen) toggleFullscreen(g);
+    if (changed.settings) {
+        applySettings(g);
+        g.keeper.keep(g.settings);
+#ifdef __EMSCRIPTEN__
+        quorix_web_save_storage();
+#endif
+    }
 #ifdef __EMSCRIPTEN__
     // A page cannot close its tab: Escape leaves the browser's fullscreen and does
     // nothing in the game, and leaving the page is the browser's to do.
@@ -95,7 +136,10 @@ LoopPass runPass(Game& g, bool mayWait) {
 #endif
     }
     if (pass.draw) {
-        renderFrame(g.frame, g.world, g.shake.x, g.shake.y, stateRow(g.world.state).screen);
+        const ShakeLevel shake = g.settings.shake;
+        renderFrame(g.frame, g.world, shakeSeen(shake, g.shake.x), shakeSeen(shake, g.shake.y),
+                    g.options.isOpen() ? drawNoScreen : stateRow(g.world.state).screen, viewOf(g));
+        if (g.options.isOpen()) g.options.draw(g.frame, g.settings, g.platform.fullscreen());
         if (loop.paused) drawPauseOverlay(g.frame);
         g.platform.present(g.frame);
     }
@@ -145,6 +189,7 @@ void finish(Game& g) {
     g.audio.close();
     g.platform.close();
     gameSaver().finish();  // the window is gone; a save still running is not lost
+    g.keeper.finish();
 }
 
 }  // namespace

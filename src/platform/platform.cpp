@@ -177,7 +177,7 @@ void Platform::pollInput(Input& in, WindowEvents& ev) {
         // A press shorter than a frame is in no snapshot; its events keep it.
         std::size_t code = 0;
         bool down = false;
-        if (sdl::keyChange(event, code, down)) in.keyEvent(code, down);
+        if (sdl::keyChange(event, code, down)) mapKeyEvent(impl_->keys, code, down, in);
         Impl::notePadKeys(event, in);
         Impl::noteWindowEvent(event, ev);
         impl_->notePadEvent(event);
@@ -185,9 +185,11 @@ void Platform::pollInput(Input& in, WindowEvents& ev) {
     int count = 0;
     const auto* keys = SDL_GetKeyboardState(&count);  // Uint8 on SDL 2, bool on SDL 3
     const int n = std::min(count, static_cast<int>(kScancodeCount));
-    for (int i = 0; i < n; ++i) in.now[static_cast<std::size_t>(i)] = keys[i] != 0;
+    mapSnapshot(impl_->keys, keys, static_cast<std::size_t>(n), in);
     impl_->applyPads(in);
 }
+
+void Platform::setKeyMap(const KeyMap& map) { impl_->keys = map; }
 
 void Platform::pollInput(Input& in) {
     WindowEvents ignored;

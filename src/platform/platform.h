@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/controls.h"
 #include "core/input.h"
 #include "core/window_events.h"
 #include "render/drawlist.h"
@@ -49,6 +50,15 @@ public:
 
     // Desktop fullscreen on or off; the picture is letterboxed either way.
     void toggleFullscreen();
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+
+    // Only whole multiples of the picture, crisp (smaller windows still get it filtered),
+    // or any size that fits, filtered where it is not whole.
+    void setWholeScaling(bool whole);
+
+    // The player's keys onto the rules': pollInput reads every key through it.
+    void setKeyMap(const KeyMap& map);
 
     // Replays the list and presents the picture,
     // letterboxed into the window when that is not exactly the size opened.
