@@ -229,7 +229,7 @@ void OptionsMenu::draw(DrawList& out, const Settings& s, bool fullscreen) {
         };
         static_assert(std::size(rows) == kMainRows);
         drawMenuPage(out, {"--- OPTIONS ---", rows, chosen_, note_,
-                           "UP/DOWN: CHOOSE  LEFT/RIGHT/ENTER: CHANGE  ESC: BACK", false});
+                           "UP/DOWN: CHOOSE  LEFT/RIGHT/ENTER: CHANGE  ESC OR O: BACK", false});
         return;
     }
     std::array<MenuRow, kControlRows> rows{};
