@@ -399,7 +399,8 @@ Written openUpdate(const fs::path& file, std::size_t limit, std::chrono::millise
 
 Written putLocked(const Update::State& s, std::string_view text) {
     const Owner owner = ownerFor(s.target, s.locked);
-    if (s.locked.created && !giveTo(s.locked.fd, owner)) return failed("the new table could not be given its owner", errno);
+    if (s.locked.created && !giveTo(s.locked.fd, owner))
+        return failed("the new table could not be given its owner", errno);
 
     removeStaleTemporaries(s.target);
     int error = 0;

@@ -335,9 +335,8 @@ Written Update::put(std::string_view bytes) {
     if (s.put) return {false, "the table was already written"};
     removeStaleTemporaries(s.file);
     const Replaced replaced = replaceFile(s.file, bytes);
-    s.put = replaced == Replaced::Done ||
-            (replaced == Replaced::FolderDenied && s.contents.found == Found::File &&
-             rewriteInPlace(s.file, bytes, s.contents.stamp));
+    s.put = replaced == Replaced::Done || (replaced == Replaced::FolderDenied && s.contents.found == Found::File &&
+                                           rewriteInPlace(s.file, bytes, s.contents.stamp));
     if (s.put) return {true, {}};
     return {false, "the new table could not be written"};
 }

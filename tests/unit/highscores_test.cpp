@@ -229,8 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
     HighScores, LargeInputFile,
     ::testing::Values(LargeInput{"HugeSingleNumber", hugeNumber, kZeros, "150\n0\n0\n0\n0\n"},
                       LargeInput{"HugeRunOfLeadingZerosPastTheLimit", hugeZeroRun, kZeros, "150\n0\n0\n0\n0\n"},
-                      LargeInput{"BadTokenBeforeMegabytes", badTokenBeforeMegabytes, {3, 1, 0, 0, 0},
-                                 "150\n3\n1\n0\n0\n"},
+                      LargeInput{
+                          "BadTokenBeforeMegabytes", badTokenBeforeMegabytes, {3, 1, 0, 0, 0}, "150\n3\n1\n0\n0\n"},
                       LargeInput{"ValueAcrossTheLimit", valueAcrossTheLimit, {1, 0, 0, 0, 0}, "150\n1\n0\n0\n0\n"},
                       LargeInput{"MillionValues", millionValues, bestOfMillionWithinTheLimit(),
                                  firstFive(bestOfMillionWithinTheLimit())}),
