@@ -58,15 +58,18 @@ async function startChromium(profile) {
 }
 
 // A page of its own context, its console and uncaught errors recorded.
+// With inProfile the page opens in the browser's own profile (whose pages can be
+// installed) rather than a context of its own; close it with page.close().
 async function openPage(browser, url, initScript, options = {}) {
-  const { beforeLoad, ...contextOptions } = options;
-  const context = await browser.newContext({ viewport: { width: 1000, height: 960 }, deviceScaleFactor: 1, ...contextOptions });
+  const { inProfile, ...contextOptions } = options;
+  const context = inProfile ? browser.contexts()[0]
+    : await browser.newContext({ viewport: { width: 1000, height: 960 }, deviceScaleFactor: 1, ...contextOptions });
   if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
+  if (inProfile) await page.setViewportSize({ width: 1000, height: 960 });
   page.quorixConsole = [];
   page.on('console', (m) => page.quorixConsole.push(`${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => page.quorixConsole.push(`error: uncaught ${e.message}`));
-  if (beforeLoad) await beforeLoad(page);
   await page.goto(url, { waitUntil: 'load' });
   return page;
 }
@@ -395,13 +398,13 @@ async function portalZipThenOffline(browser, zip) {
   const url = `http://127.0.0.1:${server.address().port}/games/quorix/v1/`;
   try {
     check(existsSync(join(folder, 'index.html')), 'the zip holds index.html at its root');
-    const page = await openPage(browser, url);
+    const page = await openPage(browser, url, null, { inProfile: true });  // installable there
     check(await waitForText(page, 240, 300, TITLE, 10, 'portal-title'), 'the zip plays from a folder of the server');
     const kept = await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
       while (!navigator.serviceWorker.controller) await new Promise((ok) => navigator.serviceWorker.addEventListener('controllerchange', ok, { once: true }));
       const names = await caches.keys();
-      const cache = await caches.open(names.find((n) => n.startsWith('quorix-')));
+      const cache = await caches.open(names.find((n) => n.startsWith('quorix@')));
       return (await cache.keys()).map((r) => new URL(r.url).pathname);
     });
     check(kept.includes('/games/quorix/v1/quorix.wasm') && kept.includes('/games/quorix/v1/'),
@@ -411,6 +414,10 @@ async function portalZipThenOffline(browser, zip) {
       return m.start_url === './' && m.icons.some((i) => i.sizes === '512x512') && m.display;
     });
     check(Boolean(installable), 'the manifest starts in its own folder and has the icons an install needs');
+    const cdp = await page.context().newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0,
+      `Chromium finds the page installable (${installabilityErrors.map((e) => e.errorId).join(' ') || 'no errors'})`);
 
     server.closeAllConnections();
     await new Promise((done) => server.close(done));
@@ -420,7 +427,7 @@ async function portalZipThenOffline(browser, zip) {
     check(await waitForTextGone(page, 240, 300, TITLE, 5, 'offline-play'), 'offline, Return starts a game');
     for (const line of page.quorixConsole) log(`  console ${line}`);
     check(consoleErrors(page).length === 0, 'no console error from the portal\'s folder or offline');
-    await page.context().close();
+    await page.close();
   } finally {
     server.closeAllConnections();
     server.close();
