@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/loop.h"
+#include "app/scores.h"
 #include "app/states.h"
 #include "core/geometry.h"
 #include "core/world.h"
@@ -17,11 +18,14 @@
 #include "render/pause_overlay.h"
 #include "render/render.h"
 #include "sim/flow.h"
+#include "store/highscores.h"
 #include "store/saver.h"
 
 struct Game {
     Platform platform;
     Audio audio;
+    ScoreSaver saver{kHighScoreFile};  // in the working folder, whenever a save runs
+    ScoreBoard scores;                 // what the screens show of the table
     World world;
     LoopState loop;
     FrameClock clock;
@@ -70,11 +74,12 @@ PassReport runPass(Game& g) {
     // The save finishes behind the frames; the table on screen is the merged one at once.
     // Where saves run inline (the browser) the file is written by now, for the platform to keep.
     if (pass.ranFrame && g.world.outcome.finishedScore) {
-        gameSaver().save(*g.world.outcome.finishedScore);
+        g.saver.save(*g.world.outcome.finishedScore);
         g.platform.filesWritten();
     }
     if (pass.draw) {
-        renderFrame(g.frame, g.world, g.shake.x, g.shake.y, stateRow(g.world.state).screen);
+        readScoreBoard(g.scores, g.saver, g.world.state);
+        renderFrame(g.frame, g.world, g.scores, g.shake.x, g.shake.y, stateRow(g.world.state).screen);
         if (loop.paused) drawPauseOverlay(g.frame);
         g.platform.present(g.frame);
     }
@@ -86,7 +91,7 @@ PassReport runPass(Game& g) {
 int finishGame(Game* g) {
     g->audio.close();
     g->platform.close();
-    gameSaver().finish();  // the window is gone; a save still running is not lost
+    g->saver.finish();  // the window is gone; a save still running is not lost
     delete g;
     return 0;
 }
