@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "render/screens.h"
-#include "render/world_draw.h"
 #include "sim/armory.h"
 #include "sim/bomb.h"
 #include "sim/boss.h"
@@ -106,9 +105,9 @@ using GS = GameState;
 // clang-format off
 constexpr StateRow kStates[] = {
     {GS::Title,      untimed<updateTitle>,      scoreless<drawTitleScreen>,  Tune::Title, false},
-    {GS::Playing,    updatePlaying,             scoreless<drawWorld>,        Tune::Play,  true},
+    {GS::Playing,    updatePlaying,             drawField,                   Tune::Play,  true},
     {GS::Armory,     untimed<updateArmory>,     scoreless<drawArmoryScreen>, Tune::Play,  false},
-    {GS::BossFight,  updateBossFight,           scoreless<drawWorld>,        Tune::Play,  true},
+    {GS::BossFight,  updateBossFight,           drawField,                   Tune::Play,  true},
     {GS::GameOver,   untimed<updateGameOver>,   drawGameOverScreen,          Tune::None,  false},
     {GS::HighScores, untimed<updateHighScores>, drawHighScoresScreen,        Tune::Title, false},
 };
