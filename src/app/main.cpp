@@ -40,6 +40,7 @@ struct Game {
     Settings settings;
     OptionsMenu options;
     std::array<KeyMap, kKeyScreenCount> keyMaps;
+    KeyMap lastMap;  // the one the last pass read the keys through
     SettingsKeeper keeper{kSettingsFile};
 };
 
@@ -60,6 +61,8 @@ View viewOf(const Game& g) {
 }
 
 void drawNoScreen(DrawList&, const World&, const ScoreBoard&, float, float) {}
+
+const KeyMap kIdentityMap;
 
 // The options screen reads the keys as they are, everything else through the player's
 // map; a change is applied at once and kept in the settings file.
@@ -107,9 +110,12 @@ PassReport runPass(Game& g) {
     if (waitsForEvents(loop)) g.platform.waitForEvents(!loop.hidden);
     const std::uint64_t ticks = g.platform.ticks();
     g.input.advance();
-    g.platform.setKeyMap(g.options.isOpen() ? KeyMap{}
-                                            : g.keyMaps[static_cast<std::size_t>(keyScreenOf(g.world.state))]);
+    const KeyMap& map =
+        g.options.isOpen() ? kIdentityMap : g.keyMaps[static_cast<std::size_t>(keyScreenOf(g.world.state))];
+    g.platform.setKeyMap(map);
     g.platform.pollInput(g.input, loop.events);
+    if (!(map == g.lastMap)) holdOverKeys(g.input);  // never with the default keys: every map is the same
+    g.lastMap = map;
     runOptions(g);
     const LoopPass pass = stepLoop(loop, g.world, g.clock, ticks, g.input, g.shake);
     if (pass.toggleFullscreen) g.platform.toggleFullscreen();
