@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The window opened at the largest whole multiple the screen holds, then resized as a player would: the picture keeps its 950 x 900 shape,
-# letterboxed, crisp at 2x (read back pixel for pixel after halving) and legible
+# The window opens at the largest whole multiple the screen holds, then is resized as a
+# player would: the picture keeps its 950 x 900 shape, letterboxed, crisp at 2x (read back pixel for pixel after halving) and legible
 # at 0.8x (read back after scaling up again, with a tolerance for the filtering).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
