@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window opens at the largest whole multiple the screen holds, then is resized as a
-# player would: the picture keeps its 950 x 900 shape, letterboxed, crisp at 2x (read back pixel for pixel after halving) and legible
-# at 0.8x (read back after scaling up again, with a tolerance for the filtering).
+# player would: the picture keeps its 950 x 900 shape, letterboxed, crisp at 2x (read
+# back pixel for pixel after halving) and legible at 0.8x (read back after scaling up
+# again, with a tolerance for the filtering).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
