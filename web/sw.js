@@ -7,10 +7,12 @@
 'use strict';
 const OURS = 'quorix@' + self.registration.scope + '@';
 const CACHE = OURS + '@QUORIX_BUILD@';
-const FILES = ['./', 'index.html', 'quorix.js', 'quorix.wasm', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+const FILES = ['index.html', 'quorix.js', 'quorix.wasm', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
 
+// The folder's own address is kept as well where the server answers it; the page plays
+// offline from index.html either way.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES).then(() => cache.add('./').catch(() => {}))));
 });
 
 // The first visit's page is taken over at once, so that it is kept for the next.
@@ -20,10 +22,13 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
-// The kept copy first; anything not kept goes to the network as usual.
+// The kept copy first (the folder's address is its index.html); anything not kept goes
+// to the network as usual.
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
+  const folder = event.request.url.split(/[?#]/)[0] === self.registration.scope;
   event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(event.request, { ignoreSearch: true }))
+    .then((cache) => cache.match(event.request, { ignoreSearch: true })
+      .then((kept) => kept || (folder ? cache.match('index.html') : undefined)))
     .then((kept) => kept || fetch(event.request)));
 });
