@@ -319,7 +319,10 @@ struct Locked {
 Written lockTable(const Place& place, std::chrono::milliseconds wait, Locked& locked) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     const int folder = place.folder.get();
-    for (;;) {
+    // Each replacement is another game's finished save; past the wait, unlocked saves can
+    // follow one another quickly, and each new file is tried at once.
+    constexpr int kMostReplaced = 1000;
+    for (int replaced = 0;;) {
         Locked l;
         l.fd = ::openat(folder, place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (l.fd < 0 && errno == ENOENT) {
@@ -347,7 +350,7 @@ Written lockTable(const Place& place, std::chrono::milliseconds wait, Locked& lo
             return {true, {}};
         }
         ::close(l.fd);  // replaced while we waited: lock the new one
-        if (std::chrono::steady_clock::now() >= deadline) return failed("the table kept changing while it was saved");
+        if (++replaced > kMostReplaced) return failed("the table kept changing while it was saved");
     }
 }
 
