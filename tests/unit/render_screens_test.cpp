@@ -14,6 +14,7 @@
 #include "sim/flow.h"
 #include "sim/powerups.h"
 #include "store/highscores.h"
+#include "store/saver.h"
 #include "temp_workdir.h"
 
 namespace {
@@ -173,19 +174,25 @@ TEST(Screens, HighScoreRowsAreTheTablesBestFive) {
 // Runs in a scratch working directory, where the table file lives.
 struct HighScoreScreenFile : InTempDir {
     static void writeTable(const char* contents) { std::ofstream("highscores.dat") << contents; }
+    // The screen once the saver's worker has made the read a frame asked for.
+    static std::vector<Cmd> screenOnceRead(const World& w) {
+        screenOf(w);
+        gameSaver().finish();
+        return screenOf(w);
+    }
 };
 
-// The screen shows what the file holds at the moment it is drawn, never an earlier read.
-TEST_F(HighScoreScreenFile, ScreenReadsTheTableInEveryFrame) {
+// The screen shows what the file holds once the saver's worker has read it, a frame after.
+TEST_F(HighScoreScreenFile, ScreenShowsTheTableTheWorkerRead) {
     const World w = inState(GameState::HighScores);
     for (const char* contents : {"", "700\n300\n", "9\n8\n7\n6\n5\n4\n3\n"}) {
         writeTable(contents);
         DrawList expected;
         drawHighScores(expected, loadHighScores());
-        EXPECT_EQ(screenOf(w), commandsOf(expected)) << "file: " << contents;
+        EXPECT_EQ(screenOnceRead(w), commandsOf(expected)) << "file: " << contents;
     }
     std::filesystem::remove("highscores.dat");
-    const std::vector<std::string> texts = textsOf(screenOf(w));
+    const std::vector<std::string> texts = textsOf(screenOnceRead(w));
     EXPECT_EQ(texts, (std::vector<std::string>{"HIGH SCORES", "000000", "000000", "000000", "000000", "000000",
                                                "PRESS R TO RETURN"}));
 }
@@ -194,7 +201,7 @@ TEST_F(HighScoreScreenFile, ScreenReadsTheTableInEveryFrame) {
 // whole line above "PRESS R TO RETURN".
 TEST_F(HighScoreScreenFile, ALongFileShowsItsBestFiveClearOfThePrompt) {
     writeTable("10\n20\n30\n40\n50\n60\n70\n80\n90\n100\n110\n120\n130\n140\n150\n160\n");
-    const std::vector<Cmd> screen = screenOf(inState(GameState::HighScores));
+    const std::vector<Cmd> screen = screenOnceRead(inState(GameState::HighScores));
     EXPECT_EQ(textsOf(screen), (std::vector<std::string>{"HIGH SCORES", "000160", "000150", "000140", "000130",
                                                          "000120", "PRESS R TO RETURN"}));
     float lowestRow = 0, prompt = 0;
