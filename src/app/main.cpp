@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/loop.h"
 #include "app/options.h"
+#include "app/scores.h"
 #include "app/settings.h"
 #include "app/settings_keeper.h"
 #include "app/states.h"
@@ -21,11 +22,14 @@
 #include "render/pause_overlay.h"
 #include "render/render.h"
 #include "sim/flow.h"
+#include "store/highscores.h"
 #include "store/saver.h"
 
 struct Game {
     Platform platform;
     Audio audio;
+    ScoreSaver saver{kHighScoreFile};  // in the working folder, whenever a save runs
+    ScoreBoard scores;                 // what the screens show of the table
     World world;
     LoopState loop;
     FrameClock clock;
@@ -56,7 +60,7 @@ View viewOf(const Game& g) {
     return {s.palette, s.blink, g.audio.muted() || (s.musicVolume == 0 && s.effectsVolume == 0)};
 }
 
-void drawNoScreen(DrawList&, const World&, float, float) {}
+void drawNoScreen(DrawList&, const World&, const ScoreBoard&, float, float) {}
 
 const KeyMap kIdentityMap;
 
@@ -112,6 +116,7 @@ PassReport runPass(Game& g) {
     g.platform.pollInput(g.input, loop.events);
     if (!(map == g.lastMap)) holdOverKeys(g.input);  // never with the default keys: every map is the same
     g.lastMap = map;
+    g.platform.applyTouch(g.world, g.input);  // touches stand for the rules' keys: no map applies
     runOptions(g);
     const LoopPass pass = stepLoop(loop, g.world, g.clock, ticks, g.input, g.shake);
     if (pass.toggleFullscreen) g.platform.toggleFullscreen();
@@ -123,12 +128,13 @@ PassReport runPass(Game& g) {
     // The save finishes behind the frames; the table on screen is the merged one at once.
     // Where saves run inline (the browser) the file is written by now, for the platform to keep.
     if (pass.ranFrame && g.world.outcome.finishedScore) {
-        gameSaver().save(*g.world.outcome.finishedScore);
+        g.saver.save(*g.world.outcome.finishedScore);
         g.platform.filesWritten();
     }
     if (pass.draw) {
+        readScoreBoard(g.scores, g.saver, g.world.state);
         const ShakeLevel shake = g.settings.shake;
-        renderFrame(g.frame, g.world, shakeSeen(shake, g.shake.x), shakeSeen(shake, g.shake.y),
+        renderFrame(g.frame, g.world, g.scores, shakeSeen(shake, g.shake.x), shakeSeen(shake, g.shake.y),
                     g.options.isOpen() ? drawNoScreen : stateRow(g.world.state).screen, viewOf(g));
         if (g.options.isOpen()) g.options.draw(g.frame, g.settings, g.platform.fullscreen());
         if (loop.paused) drawPauseOverlay(g.frame);
@@ -142,7 +148,7 @@ PassReport runPass(Game& g) {
 int finishGame(Game* g) {
     g->audio.close();
     g->platform.close();
-    gameSaver().finish();  // the window is gone; a save still running is not lost
+    g->saver.finish();  // the window is gone; a save still running is not lost
     g->keeper.finish();
     delete g;
     return 0;
