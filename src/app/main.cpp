@@ -7,9 +7,11 @@
 #include <string>
 
 #include "app/command_line.h"
-
 #include "app/loop.h"
+#include "app/replay_files.h"
+#include "app/replay_session.h"
 #include "app/states.h"
+#include "app/verify.h"
 #include "core/geometry.h"
 #include "core/world.h"
 #include "platform/audio.h"
@@ -43,6 +45,7 @@ struct Game {
     Input input;
     Shake shake;
     DrawList frame;
+    ReplaySession replays;
 };
 
 bool start(Game& g) {
@@ -54,7 +57,10 @@ bool start(Game& g) {
     g.platform.fitToScreen();  // in the browser the page fits the canvas to the tab
 #endif
     g.platform.openGamepads();
-    g.world = makeWorld(static_cast<unsigned>(std::time(nullptr)));
+    const auto seed = static_cast<unsigned>(std::time(nullptr));
+    g.world = makeWorld(seed);
+    g.replays.recorder.setSeed(seed);
+    g.loop.recorder = &g.replays.recorder;
     g.clock = FrameClock{g.platform.ticks()};
     return true;
 }
@@ -79,6 +85,15 @@ LoopPass runPass(Game& g, bool mayWait) {
     g.input.set(Key::Escape, false);
     g.input.quitRequested = false;
 #endif
+    // Watching a replay or choosing one takes the whole pass; the live game stands still.
+    if (const SessionPass sp = stepSession(g.replays, g.world, g.clock, loop, ticks, g.input); sp.used) {
+        if (g.input.pressed(Key::M)) g.audio.toggleMute();
+        g.audio.setSilenced(sp.paused || loop.hidden);
+        if (sp.ranFrame) g.audio.play(sp.cues, stateRow(sp.sounding->state).tune);
+        drawSession(g.replays, g.world, g.shake, g.frame);
+        g.platform.present(g.frame);
+        return {.running = !sp.quit, .draw = true};
+    }
     const LoopPass pass = stepLoop(loop, g.world, g.clock, ticks, g.input, g.shake);
     if (pass.toggleFullscreen) toggleFullscreen(g);
     // loop.paused is the one place that says the game is paused; a game nobody
@@ -94,8 +109,12 @@ LoopPass runPass(Game& g, bool mayWait) {
         quorix_web_save_storage();
 #endif
     }
+    afterLivePass(g.replays, g.world, loop, ticks, g.input, static_cast<std::uint64_t>(std::time(nullptr)));
+#ifdef __EMSCRIPTEN__
+    if (g.input.pressed(Key::S) && g.world.state == GameState::GameOver) quorix_web_save_storage();
+#endif
     if (pass.draw) {
-        renderFrame(g.frame, g.world, g.shake.x, g.shake.y, stateRow(g.world.state).screen);
+        drawSession(g.replays, g.world, g.shake, g.frame);
         if (loop.paused) drawPauseOverlay(g.frame);
         g.platform.present(g.frame);
     }
@@ -155,8 +174,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", kUsage);
         return 2;
     }
+    if (!args.verify.empty()) return verifyReplayFile(args.verify, stdout, stderr);
+    replay::Decoded watched;
+    if (!args.replay.empty()) {
+        watched = loadReplay(args.replay);
+        if (!watched.error.empty()) {
+            std::fprintf(stderr, "quorix: %s: %s\n", args.replay.c_str(), watched.error.c_str());
+            return 1;
+        }
+    }
     Game game;
     if (!start(game)) return 1;
+    if (!args.replay.empty()) watchFile(game.replays, watched.replay, game.platform.ticks());
     while (runPass(game, true).running) {
     }
     finish(game);

@@ -21,10 +21,12 @@
 // - A save that writes nothing says why, in a few words (SaveResult::reason).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The table's reader and a save's result are the table's (store/highscores.h); this face
@@ -63,5 +65,31 @@ using Merge = std::function<std::string(const std::vector<int>& found)>;
 // Under the lock: reads `file`, calls `merge` once when the table may be written, and puts
 // its text in place. The reason says in a few words why nothing was written.
 SaveResult saveFile(const std::filesystem::path& file, const Merge& merge);
+
+// ---- Whole files for the game's other files (settings, replays), with the same distrust.
+
+// What readFile found: the bytes of a regular file, at most `limit` of them.
+struct Contents {
+    Found found = Found::Unreadable;  // Table: a regular file was read
+    Stamp stamp;
+    std::string bytes;
+    bool cut = false;  // the file was longer than the limit; nothing past it was read
+};
+
+// Only a regular file, opened without waiting (a FIFO, a device, a folder: Unreadable).
+Contents readFile(const std::filesystem::path& file, std::size_t limit);
+
+struct Written {
+    bool ok = false;
+    std::string reason;  // why not, in a few words
+};
+
+// Puts `bytes` in place of `file` in one step: a new file beside it, created exclusively,
+// flushed and renamed over it; a failure leaves the old file as it was and no temporary.
+Written writeFile(const std::filesystem::path& file, std::string_view bytes);
+
+// Creates the one folder (mode 700 on POSIX) where it is missing; true when a folder is
+// there afterwards.
+bool makeFolder(const std::filesystem::path& folder);
 
 }  // namespace store

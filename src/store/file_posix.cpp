@@ -12,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -358,6 +359,67 @@ SaveResult saveFile(const fs::path& file, const Merge& merge) {
     if (!result.saved) removeStandIn(target.path, locked);
     ::close(locked.fd);  // closing releases the lock
     return result;
+}
+
+// ---- Whole files
+
+Contents readFile(const fs::path& file, std::size_t limit) {
+    Contents c;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+        c.found = failedLookup();
+        return c;
+    }
+    if (!S_ISREG(st.st_mode)) return c;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        c.found = failedLookup();
+        return c;
+    }
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fcntl(fd, F_SETFL, 0) == 0) {
+        const auto size = static_cast<std::size_t>(st.st_size);
+        c.cut = size > limit;
+        c.bytes.resize(std::min(size, limit));
+        std::size_t got = 0;
+        bool failed = false;
+        while (got < c.bytes.size()) {
+            const ssize_t n = ::read(fd, c.bytes.data() + got, c.bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            failed = n < 0;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        // A file that shrank while it was read is what was there.
+        c.bytes.resize(failed ? 0 : got);
+        if (!failed) {
+            c.found = Found::Table;
+            c.stamp = stampOf(st);
+        }
+    }
+    ::close(fd);
+    return c;
+}
+
+Written writeFile(const fs::path& file, std::string_view bytes) {
+    std::string temporary = (folderOf(file) / (temporaryPrefix(file) + "XXXXXX")).string();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return {false, "could not create a file in " + folderOf(file).string() + ": " + std::strerror(errno)};
+    bool written = writeAll(fd, std::string(bytes)) && ::fsync(fd) == 0;
+    int error = errno;
+    written = ::close(fd) == 0 && written;
+    if (written && ::rename(temporary.c_str(), file.c_str()) == 0) {
+        syncFolder(folderOf(file));
+        return {true, {}};
+    }
+    if (written) error = errno;
+    ::unlink(temporary.c_str());
+    return {false, std::string("could not write ") + file.string() + ": " + std::strerror(error)};
+}
+
+bool makeFolder(const fs::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace store

@@ -296,4 +296,79 @@ SaveResult saveFile(const std::filesystem::path& file, const Merge& merge) {
     return {false, "the new table could not be written"};
 }
 
+// ---- Whole files
+
+Contents readFile(const std::filesystem::path& file, std::size_t limit) {
+    Contents c;
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        c.found = isMissing(GetLastError()) ? Found::Missing : Found::Unreadable;
+        return c;
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return c;
+    const Handle h(CreateFileW(file.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!h.valid()) {
+        c.found = isMissing(GetLastError()) ? Found::Missing : Found::Unreadable;
+        return c;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!regularFile(h.get(), info)) return c;
+    const Stamp stamp = stampOf(info);
+    const auto size = static_cast<std::uint64_t>(stamp.size);
+    c.cut = size > limit;
+    c.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, limit)));
+    std::size_t got = 0;
+    while (got < c.bytes.size()) {
+        DWORD n = 0;
+        const auto want = static_cast<DWORD>(std::min<std::size_t>(c.bytes.size() - got, 1 << 20));
+        if (!ReadFile(h.get(), c.bytes.data() + got, want, &n, nullptr)) {
+            c.bytes.clear();
+            return c;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    c.bytes.resize(got);
+    c.found = Found::Table;
+    c.stamp = stamp;
+    return c;
+}
+
+Written writeFile(const std::filesystem::path& file, std::string_view bytes) {
+    // A name of its own beside the file, created only where none is (CREATE_NEW).
+    const std::filesystem::path folder = folderOf(file);
+    std::filesystem::path temporary;
+    HANDLE raw = INVALID_HANDLE_VALUE;
+    for (unsigned n = 0; n < 100 && raw == INVALID_HANDLE_VALUE; ++n) {
+        temporary = folder / (L"." + file.filename().wstring() + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(GetTickCount() + n));
+        raw = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (raw == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    if (raw == INVALID_HANDLE_VALUE) return {false, "could not create a file beside " + file.string()};
+    bool written = true;
+    {
+        const Handle h(raw);
+        for (std::size_t at = 0; written && at < bytes.size();) {
+            DWORD n = 0;
+            const auto want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - at, 1 << 20));
+            written = WriteFile(h.get(), bytes.data() + at, want, &n, nullptr) && n > 0;
+            at += n;
+        }
+        written = written && FlushFileBuffers(h.get());
+    }
+    if (written && MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return {true, {}};
+    }
+    DeleteFileW(temporary.c_str());
+    return {false, "could not write " + file.string()};
+}
+
+bool makeFolder(const std::filesystem::path& folder) {
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 }  // namespace store

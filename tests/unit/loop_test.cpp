@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include "../soak/world_hash.h"
+#include "replay/world_hash.h"
 #include "sim/boss.h"
 #include "sim/flow.h"
 #include "temp_workdir.h"
