@@ -1,40 +1,30 @@
-// Entry point: bring up the media layer, then run passes of the loop until the player
-// quits. One pass is the same on the desktop and in the browser; the desktop calls it
-// in a loop of its own, the browser once per frame it shows (a page whose main never
-// returns is frozen).
+// The game as the entry point (platform/entry.h) runs it: start, one pass of the loop
+// at a time, finish. A pass is the same on the desktop and in the browser; where they
+// differ is the media layer's.
+#include <array>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/loop.h"
+#include "app/options.h"
 #include "app/replay_files.h"
 #include "app/replay_session.h"
+#include "app/settings.h"
+#include "app/settings_keeper.h"
 #include "app/states.h"
 #include "app/verify.h"
 #include "core/geometry.h"
 #include "core/world.h"
 #include "platform/audio.h"
+#include "platform/entry.h"
 #include "platform/platform.h"
 #include "render/pause_overlay.h"
 #include "render/render.h"
 #include "sim/flow.h"
 #include "store/saver.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#include <sys/stat.h>
-
-// The browser's half, in web/library.js.
-extern "C" {
-void quorix_web_toggle_fullscreen();
-void quorix_web_pass_begin();
-void quorix_web_pass_done(int drew, int inPlay, int screen);
-void quorix_web_save_storage();
-}
-#endif
-
-namespace {
 
 struct Game {
     Platform platform;
@@ -45,151 +35,146 @@ struct Game {
     Input input;
     Shake shake;
     DrawList frame;
-    ReplaySession replays;
+    // The player's settings, read once at start; the options screen changes them.
+    Settings settings;
+    OptionsMenu options;
+    std::array<KeyMap, kKeyScreenCount> keyMaps;
+    SettingsKeeper keeper{kSettingsFile};
+    ReplaySession replays;  // every game recorded; watching and keeping them
 };
 
-bool start(Game& g) {
-    if (!g.platform.open("Quorix Release - SDL3", static_cast<int>(kWindowWidth), static_cast<int>(kWindowHeight))) {
-        return false;
+namespace {
+
+// What the settings change outside the render pass: volumes, scaling, the keys.
+void applySettings(Game& g) {
+    g.audio.setGains(volumeGain(g.settings.musicVolume), volumeGain(g.settings.effectsVolume));
+    g.platform.setWholeScaling(g.settings.scaling == Scaling::Whole);
+    for (std::size_t i = 0; i < kKeyScreenCount; ++i) {
+        g.keyMaps[i] = keyMapFor(g.settings.keys, static_cast<KeyScreen>(i));
     }
-    g.audio.open();  // silent without a device; never a reason to stop
-#ifndef __EMSCRIPTEN__
-    g.platform.fitToScreen();  // in the browser the page fits the canvas to the tab
-#endif
-    g.platform.openGamepads();
-    const auto seed = static_cast<unsigned>(std::time(nullptr));
-    g.world = makeWorld(seed);
-    g.replays.recorder.setSeed(seed);
-    g.loop.recorder = &g.replays.recorder;
-    g.clock = FrameClock{g.platform.ticks()};
-    return true;
 }
 
-void toggleFullscreen(Game& g);
+View viewOf(const Game& g) {
+    const Settings& s = g.settings;
+    return {s.palette, s.blink, g.audio.muted() || (s.musicVolume == 0 && s.effectsVolume == 0)};
+}
 
-// One pass of the loop; its `running` is false once the program should end. With
-// mayWait, a pass that would change nothing first sleeps until something happens (the
-// desktop); the browser calls again at its next frame anyway, and not while the tab is
-// hidden.
-LoopPass runPass(Game& g, bool mayWait) {
+void drawNoScreen(DrawList&, const World&, float, float) {}
+
+// The options screen reads the keys as they are, everything else through the player's
+// map; a change is applied at once and kept in the settings file.
+void runOptions(Game& g) {
+    const OptionsChange changed =
+        g.options.update(g.input, g.world.state, g.loop.paused, g.settings, g.platform.fullscreen());
+    if (changed.toggleFullscreen) g.platform.toggleFullscreen();
+    if (!changed.settings) return;
+    applySettings(g);
+    g.keeper.keep(g.settings);
+    g.platform.filesWritten();
+}
+
+}  // namespace
+
+Game* startGame(int argc, char** argv, int& status) {
+    CommandLine args;
+    if (std::string error; !parseCommandLine(argc, argv, args, error)) {
+        std::fprintf(stderr, "%s\n", kUsage);
+        status = 2;
+        return nullptr;
+    }
+    // A replay checked without a window, or one to watch: a bad file says why and starts nothing.
+    if (!args.verify.empty()) {
+        status = verifyReplayFile(args.verify, stdout, stderr);
+        return nullptr;
+    }
+    replay::Decoded given;
+    if (!args.replay.empty()) {
+        given = loadReplay(args.replay);
+        if (!given.error.empty()) {
+            std::fprintf(stderr, "quorix: %s: %s\n", args.replay.c_str(), given.error.c_str());
+            status = 1;
+            return nullptr;
+        }
+    }
+    auto g = std::make_unique<Game>();
+    g->settings = loadSettings(kSettingsFile, stderr);  // a bad file is the defaults, never a failed start
+    if (!g->platform.open("Quorix Release - SDL3", static_cast<int>(kWindowWidth), static_cast<int>(kWindowHeight))) {
+        status = 1;
+        return nullptr;
+    }
+    g->audio.open();  // silent without a device; never a reason to stop
+    g->platform.fitToScreen();
+    g->platform.openGamepads();
+    applySettings(*g);
+    if (g->settings.fullscreen) g->platform.setFullscreen(true);
+    const auto seed = static_cast<unsigned>(std::time(nullptr));
+    g->world = makeWorld(seed);
+    g->replays.recorder.setSeed(seed);
+    g->loop.recorder = &g->replays.recorder;
+    g->clock = FrameClock{g->platform.ticks()};
+    if (!args.replay.empty()) watchFile(g->replays, given.replay, g->platform.ticks());
+    return g.release();
+}
+
+Platform& gamePlatform(Game& g) { return g.platform; }
+
+PassReport runPass(Game& g) {
     LoopState& loop = g.loop;
     // Hidden, or paused with its picture up: sleep until something happens
     // (a pad's Start can end a pause, but nobody plays a hidden window).
-    if (mayWait && waitsForEvents(loop)) g.platform.waitForEvents(!loop.hidden);
+    if (waitsForEvents(loop)) g.platform.waitForEvents(!loop.hidden);
     const std::uint64_t ticks = g.platform.ticks();
     g.input.advance();
+    const bool ownKeys = g.options.isOpen() || g.replays.mode != ReplayMode::None;
+    g.platform.setKeyMap(ownKeys ? KeyMap{} : g.keyMaps[static_cast<std::size_t>(keyScreenOf(g.world.state))]);
     g.platform.pollInput(g.input, loop.events);
-#ifdef __EMSCRIPTEN__
-    // A page cannot close its tab: Escape leaves the browser's fullscreen and does
-    // nothing in the game, and leaving the page is the browser's to do.
-    g.input.set(Key::Escape, false);
-    g.input.quitRequested = false;
-#endif
     // Watching a replay or choosing one takes the whole pass; the live game stands still.
     if (const SessionPass sp = stepSession(g.replays, g.world, g.clock, loop, ticks, g.input); sp.used) {
         if (g.input.pressed(Key::M)) g.audio.toggleMute();
         g.audio.setSilenced(sp.paused || loop.hidden);
         if (sp.ranFrame) g.audio.play(sp.cues, stateRow(sp.sounding->state).tune);
-        drawSession(g.replays, g.world, g.shake, g.frame);
+        drawSession(g.replays, g.world, g.shake, viewOf(g), g.frame);
         g.platform.present(g.frame);
-        return {.running = !sp.quit, .draw = true};
+        return {!sp.quit, true, false, static_cast<int>(g.world.state)};
     }
+    runOptions(g);
     const LoopPass pass = stepLoop(loop, g.world, g.clock, ticks, g.input, g.shake);
-    if (pass.toggleFullscreen) toggleFullscreen(g);
+    if (pass.toggleFullscreen) g.platform.toggleFullscreen();
     // loop.paused is the one place that says the game is paused; a game nobody
     // plays is silent, and only a frame that ran has cues to sound.
     if (g.input.pressed(Key::M)) g.audio.toggleMute();
     g.audio.setSilenced(loop.paused || loop.hidden);
     if (pass.ranFrame) g.audio.play(g.world.cues, stateRow(g.world.state).tune);
     // The save finishes behind the frames; the table on screen is the merged one at once.
-    // The browser's build saves inline, then writes the folder back to IndexedDB.
+    // Where saves run inline (the browser) the file is written by now, for the platform to keep.
     if (pass.ranFrame && g.world.outcome.finishedScore) {
         gameSaver().save(*g.world.outcome.finishedScore);
-#ifdef __EMSCRIPTEN__
-        quorix_web_save_storage();
-#endif
+        g.platform.filesWritten();
     }
-    afterLivePass(g.replays, g.world, loop, ticks, g.input, static_cast<std::uint64_t>(std::time(nullptr)));
-#ifdef __EMSCRIPTEN__
-    if (g.input.pressed(Key::S) && g.world.state == GameState::GameOver) quorix_web_save_storage();
-#endif
+    if (!g.options.isOpen()) {
+        const bool kept =
+            afterLivePass(g.replays, g.world, loop, ticks, g.input, static_cast<std::uint64_t>(std::time(nullptr)));
+        if (kept) g.platform.filesWritten();
+    }
     if (pass.draw) {
-        drawSession(g.replays, g.world, g.shake, g.frame);
+        const ShakeLevel shake = g.settings.shake;
+        renderFrame(g.frame, g.world, shakeSeen(shake, g.shake.x), shakeSeen(shake, g.shake.y),
+                    g.options.isOpen() ? drawNoScreen : stateRow(g.world.state).screen, viewOf(g));
+        if (g.options.isOpen()) g.options.draw(g.frame, g.settings, g.platform.fullscreen());
+        drawReplayNotes(g.replays, g.frame);
         if (loop.paused) drawPauseOverlay(g.frame);
         g.platform.present(g.frame);
     }
-    return pass;
+    const GameState s = g.world.state;
+    return {pass.running, pass.draw, pass.ranFrame && (s == GameState::Playing || s == GameState::BossFight),
+            static_cast<int>(s)};
 }
 
-#ifdef __EMSCRIPTEN__
-
-void toggleFullscreen(Game&) { quorix_web_toggle_fullscreen(); }
-
-void webPass(void* arg) {
-    auto& game = *static_cast<Game*>(arg);
-    quorix_web_pass_begin();
-    // SDL hands vsync to the browser's frame callback only once that loop runs. Asked at
-    // start-up, it took to waiting out a vsync of its own in every present, busily, and
-    // keeps that until vsync is switched off; on again, it is the browser's.
-    static bool vsyncIsTheBrowsers = false;
-    if (!vsyncIsTheBrowsers) {
-        game.platform.setVSync(false);
-        game.platform.setVSync(true);
-        vsyncIsTheBrowsers = true;
-    }
-    const LoopPass pass = runPass(game, false);
-    const World& w = game.world;
-    quorix_web_pass_done(pass.draw, pass.ranFrame && (w.state == GameState::Playing || w.state == GameState::BossFight),
-                         static_cast<int>(w.state));
-}
-
-}  // namespace
-
-int main() {
-    // This emscripten starts its processes with a umask of 0777, which would make every
-    // file the store creates unreadable; a desktop's usual mask gives the desktop's modes.
-    ::umask(022);
-    auto* game = new Game;  // lives as long as the page
-    if (!start(*game)) return 1;
-    // The browser's frame callback runs the passes; main unwinds here and never returns.
-    emscripten_set_main_loop_arg(webPass, game, 0, true);
-    return 0;
-}
-
-#else
-
-void toggleFullscreen(Game& g) { g.platform.toggleFullscreen(); }
-
-void finish(Game& g) {
-    g.audio.close();
-    g.platform.close();
+int finishGame(Game* g) {
+    g->audio.close();
+    g->platform.close();
     gameSaver().finish();  // the window is gone; a save still running is not lost
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    CommandLine args;
-    if (std::string error; !parseCommandLine(argc, argv, args, error)) {
-        std::fprintf(stderr, "%s\n", kUsage);
-        return 2;
-    }
-    if (!args.verify.empty()) return verifyReplayFile(args.verify, stdout, stderr);
-    replay::Decoded watched;
-    if (!args.replay.empty()) {
-        watched = loadReplay(args.replay);
-        if (!watched.error.empty()) {
-            std::fprintf(stderr, "quorix: %s: %s\n", args.replay.c_str(), watched.error.c_str());
-            return 1;
-        }
-    }
-    Game game;
-    if (!start(game)) return 1;
-    if (!args.replay.empty()) watchFile(game.replays, watched.replay, game.platform.ticks());
-    while (runPass(game, true).running) {
-    }
-    finish(game);
+    g->keeper.finish();
+    delete g;
     return 0;
 }
-
-#endif

@@ -14,7 +14,7 @@ replay::Decoded loadReplay(const fs::path& file) {
     const store::Contents c = store::readFile(file, replay::kMaxFileBytes);
     if (c.found == store::Found::Missing) {
         d.error = "there is no such file";
-    } else if (c.found != store::Found::Table) {
+    } else if (c.found != store::Found::File) {
         d.error = "it is not a file that can be read (a folder, a pipe, a device, or no permission)";
     } else if (c.cut) {
         d.error = "the file is larger than 64 MB, which no replay is";

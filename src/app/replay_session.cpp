@@ -104,27 +104,27 @@ SessionPass stepSession(ReplaySession& s, World& live, FrameClock& liveClock, Lo
     return {};
 }
 
-void afterLivePass(ReplaySession& s, const World& live, const LoopState& loop, std::uint64_t ticks, const Input& in,
+bool afterLivePass(ReplaySession& s, const World& live, const LoopState& loop, std::uint64_t ticks, const Input& in,
                    std::uint64_t now) {
     if (live.state != GameState::GameOver) s.note.clear();
-    if (loop.paused || loop.hidden) return;
+    if (loop.paused || loop.hidden) return false;
     if (live.state == GameState::Title && in.pressed(Key::V)) openList(s);
-    if (live.state != GameState::GameOver || !s.recorder.hasGame()) return;
-    if (in.pressed(Key::W) || in.pressed(Key::S)) {
-        if (s.recorder.tooLong()) {
-            s.note = "THIS GAME IS TOO LONG TO REPLAY";
-            return;
-        }
+    if (live.state != GameState::GameOver || !s.recorder.hasGame()) return false;
+    if ((in.pressed(Key::W) || in.pressed(Key::S)) && s.recorder.tooLong()) {
+        s.note = "THIS GAME IS TOO LONG TO REPLAY";
+        return false;
     }
+    bool kept = false;
     if (in.pressed(Key::S)) {
         const SavedReplay saved = saveReplay(s.recorder.replay(live, now));
-        s.note =
-            saved.error.empty() ? "REPLAY SAVED AS " + saved.file.generic_string() : "REPLAY NOT SAVED: " + saved.error;
+        kept = saved.error.empty();
+        s.note = kept ? "REPLAY SAVED AS " + saved.file.generic_string() : "REPLAY NOT SAVED: " + saved.error;
     }
     if (in.pressed(Key::W)) {
         s.watched = s.recorder.replay(live, now);
         beginWatching(s, s.watched, WatchedFrom::GameOver, ticks);
     }
+    return kept;
 }
 
 void watchFile(ReplaySession& s, const replay::Replay& r, std::uint64_t ticks) {
@@ -132,20 +132,20 @@ void watchFile(ReplaySession& s, const replay::Replay& r, std::uint64_t ticks) {
     beginWatching(s, s.watched, WatchedFrom::Title, ticks);
 }
 
-void drawSession(const ReplaySession& s, const World& live, const Shake& liveShake, DrawList& out) {
-    switch (s.mode) {
-        case ReplayMode::Watching: {
-            const Watch& w = *s.watch;
-            renderFrame(out, w.world, w.shake.x, w.shake.y, stateRow(w.world.state).screen);
-            drawReplayMarker(out, w.paused, w.fast);
-            return;
-        }
-        case ReplayMode::Listing:
-            renderFrame(out, live, 0, 0, drawNoScreen);
-            drawReplayList(out, s.rows, s.chosen, s.note);
-            return;
-        case ReplayMode::None: break;
+void drawSession(const ReplaySession& s, const World& live, const Shake& liveShake, const View& view, DrawList& out) {
+    if (s.mode == ReplayMode::Watching) {
+        const Watch& w = *s.watch;
+        renderFrame(out, w.world, w.shake.x, w.shake.y, stateRow(w.world.state).screen, view);
+        drawReplayMarker(out, w.paused, w.fast);
+    } else if (s.mode == ReplayMode::Listing) {
+        renderFrame(out, live, 0, 0, drawListBackdrop, view);
+        drawReplayList(out, s.rows, s.chosen, s.note);
+    } else {
+        renderFrame(out, live, liveShake.x, liveShake.y, stateRow(live.state).screen, view);
+        drawReplayNotes(s, out);
     }
-    renderFrame(out, live, liveShake.x, liveShake.y, stateRow(live.state).screen);
+}
+
+void drawReplayNotes(const ReplaySession& s, DrawList& out) {
     if (!s.note.empty()) drawReplayNote(out, s.note);
 }

@@ -17,6 +17,7 @@
 #include "core/input.h"
 #include "core/world.h"
 #include "render/drawlist.h"
+#include "render/render.h"
 #include "render/replay_screens.h"
 #include "replay/recorder.h"
 
@@ -49,13 +50,16 @@ struct SessionPass {
 SessionPass stepSession(ReplaySession& s, World& live, FrameClock& liveClock, LoopState& loop, std::uint64_t ticks,
                         Input& in);
 
-// After a live pass: W and S on the game-over screen, V on the title.
-void afterLivePass(ReplaySession& s, const World& live, const LoopState& loop, std::uint64_t ticks, const Input& in,
+// After a live pass: W and S on the game-over screen, V on the title. True when a
+// replay was written (the browser then keeps its folder).
+bool afterLivePass(ReplaySession& s, const World& live, const LoopState& loop, std::uint64_t ticks, const Input& in,
                    std::uint64_t now);
 
 // Watches `r` from a file, over the title; its end leaves the game on its game-over screen.
 void watchFile(ReplaySession& s, const replay::Replay& r, std::uint64_t ticks);
 
-// The pass's picture: the watched game with its marker, the list, or the live game
-// with the session's note.
-void drawSession(const ReplaySession& s, const World& live, const Shake& liveShake, DrawList& out);
+// The pass's picture while watching (the game with its marker) or listing.
+void drawSession(const ReplaySession& s, const World& live, const Shake& liveShake, const View& view, DrawList& out);
+
+// Over the live game's picture: the session's note, if any.
+void drawReplayNotes(const ReplaySession& s, DrawList& out);

@@ -15,6 +15,7 @@ enum class Key : int {
     F = 9,
     H = 11,
     M = 16,
+    O = 18,
     P = 19,
     R = 21,
     S = 22,

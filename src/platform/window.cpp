@@ -2,6 +2,7 @@
 // fullscreen, and the game's logical picture letterboxed into whatever size it has.
 #include "platform/letterbox.h"
 #include "platform/platform_impl.h"
+#include "platform/web_page.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void Platform::Impl::fitToScreen() {
     if (sdl::usableBounds(window, usable)) {
         const Frame f = frameOf(window);
         const PixelSize room{usable.w - f.left - f.right, usable.h - f.top - f.bottom};
-        const PixelSize fitted = fitWindow({logicalW, logicalH}, room);
+        const PixelSize fitted = openingSize({logicalW, logicalH}, room);
         if (fitted != PixelSize{logicalW, logicalH}) {
             // A window manager may also shrink an oversized window as it maps it; the
             // size asked for here must be the last word, so each request is waited for.
@@ -62,7 +63,8 @@ void Platform::Impl::endScaledPicture() {
     SDL_SetRenderTarget(renderer, nullptr);
     int w = 0, h = 0;
     sdl::outputSize(renderer, w, h);
-    const PixelRect box = letterbox({w, h}, {logicalW, logicalH});
+    const PixelRect box =
+        wholeScaling ? wholeLetterbox({w, h}, {logicalW, logicalH}) : letterbox({w, h}, {logicalW, logicalH});
     sdl::setNearestScaling(picture, isWholeScale(box, {logicalW, logicalH}));
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -84,6 +86,15 @@ void Platform::Impl::noteWindowEvent(const SDL_Event& e, WindowEvents& ev) {
     }
 }
 
+#ifdef __EMSCRIPTEN__
+void Platform::fitToScreen() {}
+void Platform::toggleFullscreen() { quorix_web_toggle_fullscreen(); }
+#else
 void Platform::fitToScreen() { impl_->fitToScreen(); }
-
 void Platform::toggleFullscreen() { sdl::setFullscreen(impl_->window, !sdl::isFullscreen(impl_->window)); }
+#endif
+void Platform::setFullscreen(bool on) {
+    if (impl_->window && sdl::isFullscreen(impl_->window) != on) toggleFullscreen();
+}
+bool Platform::fullscreen() const { return impl_->window && sdl::isFullscreen(impl_->window); }
+void Platform::setWholeScaling(bool whole) { impl_->wholeScaling = whole; }

@@ -27,4 +27,4 @@ void drawReplayList(DrawList& out, std::span<const ReplayRow> rows, std::size_t 
 void drawReplayNote(DrawList& out, const std::string& note);
 
 // A screen of nothing but the backdrop and the panel, for the list to be drawn on.
-void drawNoScreen(DrawList& out, const World& w, float shakeX, float shakeY);
+void drawListBackdrop(DrawList& out, const World& w, float shakeX, float shakeY);

@@ -47,7 +47,7 @@ World inState(GameState s) {
     return w;
 }
 
-TEST(Screens, TitleHeadingThenWhiteOnceForTheFourLines) {
+TEST(Screens, TitleHeadingThenWhiteOnceForTheFiveLines) {
     EXPECT_EQ(screenOf(inState(GameState::Title)), (std::vector<Cmd>{
                                                        setColourCmd(0, 255, 200),
                                                        textCmd(240, 300, "ZORVAK: MASTER RELEASE"),
@@ -56,6 +56,7 @@ TEST(Screens, TitleHeadingThenWhiteOnceForTheFourLines) {
                                                        textCmd(250, 460, "PRESS H FOR HIGHSCORES"),
                                                        textCmd(260, 510, "MOVE: A / D | FIRE: SPACE"),
                                                        textCmd(270, 550, "BOMB: B"),
+                                                       textCmd(270, 600, "O OPTIONS   V REPLAYS"),
                                                    }));
 }
 
@@ -76,22 +77,10 @@ TEST(Screens, ArmoryShowsCreditsAndTheFiveOffers) {
                            }));
 }
 
-TEST(Screens, GameOverShowsTheSavedCreditsAndTheContinue) {
-    World w = inState(GameState::GameOver);
-    w.player.credits = 500;
-    EXPECT_EQ(screenOf(w), (std::vector<Cmd>{
-                               setColourCmd(255, 50, 50),
-                               textCmd(300, 380, "GAME OVER"),
-                               kWhite,
-                               textCmd(220, 430, "SAVED CREDITS: 00500 CR"),
-                               textCmd(210, 480, "[C] CONTINUE / REVIVE (500 CR)"),
-                               textCmd(240, 530, "PRESS R TO RESTART MENU"),
-                           }));
-}
-
-// A failed save adds one line under the prompt, in the heading's colour and the screen's font;
-// a save that works leaves the screen exactly as it is without one.
-TEST(Screens, GameOverNotesOnlyAScoreThatWasNotSaved) {
+// The game-over screen with the credits saved for a continue. A failed save adds one
+// line under the prompt, in the heading's colour and the screen's font; a save that
+// works (as in the state's own screen here) leaves the screen exactly as it is without one.
+TEST(Screens, GameOverShowsTheSavedCreditsTheContinueAndOnlyAFailedSave) {
     const std::vector<Cmd> screen{
         setColourCmd(255, 50, 50),
         textCmd(300, 380, "GAME OVER"),
@@ -100,6 +89,10 @@ TEST(Screens, GameOverNotesOnlyAScoreThatWasNotSaved) {
         textCmd(210, 480, "[C] CONTINUE / REVIVE (500 CR)"),
         textCmd(240, 530, "PRESS R TO RESTART MENU"),
     };
+    World w = inState(GameState::GameOver);
+    w.player.credits = 500;
+    EXPECT_EQ(screenOf(w), screen);
+
     std::vector<Cmd> noted = screen;
     noted.push_back(setColourCmd(255, 50, 50));
     noted.push_back(textCmd(240, 580, "SCORE NOT SAVED"));
