@@ -39,6 +39,7 @@ struct Game {
     Settings settings;
     OptionsMenu options;
     std::array<KeyMap, kKeyScreenCount> keyMaps;
+    KeyMap lastMap;  // the one the last pass read the keys through
     SettingsKeeper keeper{kSettingsFile};
     ReplaySession replays;  // every game recorded; watching and keeping them
 };
@@ -60,6 +61,8 @@ View viewOf(const Game& g) {
 }
 
 void drawNoScreen(DrawList&, const World&, float, float) {}
+
+const KeyMap kIdentityMap;
 
 // The options screen reads the keys as they are, everything else through the player's
 // map; a change is applied at once and kept in the settings file.
@@ -126,8 +129,11 @@ PassReport runPass(Game& g) {
     const std::uint64_t ticks = g.platform.ticks();
     g.input.advance();
     const bool ownKeys = g.options.isOpen() || g.replays.mode != ReplayMode::None;
-    g.platform.setKeyMap(ownKeys ? KeyMap{} : g.keyMaps[static_cast<std::size_t>(keyScreenOf(g.world.state))]);
+    const KeyMap& map = ownKeys ? kIdentityMap : g.keyMaps[static_cast<std::size_t>(keyScreenOf(g.world.state))];
+    g.platform.setKeyMap(map);
     g.platform.pollInput(g.input, loop.events);
+    if (!(map == g.lastMap)) holdOverKeys(g.input);  // never with the default keys: every map is the same
+    g.lastMap = map;
     // Watching a replay or choosing one takes the whole pass; the live game stands still.
     if (const SessionPass sp = stepSession(g.replays, g.world, g.clock, loop, ticks, g.input); sp.used) {
         if (g.input.pressed(Key::M)) g.audio.toggleMute();

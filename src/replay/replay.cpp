@@ -315,7 +315,10 @@ Decoded decode(std::string_view bytes) {
     if (r.gameVersion != kGameVersion) {
         // Named only when it reads as a version: a damaged one is damage.
         if (!intact) return fail("the file is damaged (its checksum does not match)");
-        return fail("a replay of Quorix " + r.gameVersion + "; this is Quorix " + std::string(kGameVersion) +
+        // The file's words on one line, in plain characters: it may hold anything.
+        std::string named;
+        for (const char c : r.gameVersion) named += c >= ' ' && c <= '~' ? c : '?';
+        return fail("a replay of Quorix " + named + "; this is Quorix " + std::string(kGameVersion) +
                     ", which plays only its own");
     }
     if (!intact) return fail("the file is damaged (its checksum does not match)");

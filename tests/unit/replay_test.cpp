@@ -161,6 +161,8 @@ TEST(ReplayFile, EveryBadFileIsRefusedWithItsReason) {
     };
     replay::Replay other = sample();
     other.gameVersion = "0.9";
+    replay::Replay oddName = sample();
+    oddName.gameVersion = "2.0\n\x1b[2J";
     replay::Replay noFrames = sample();
     noFrames.ending.frames += 1;
     replay::Replay nan = sample();
@@ -182,6 +184,7 @@ TEST(ReplayFile, EveryBadFileIsRefusedWithItsReason) {
         {"cut in the middle", good.substr(0, good.size() / 2), "damaged"},
         {"cut in the version", good.substr(0, 6), "cut short"},
         {"one byte more", good + "x", "damaged"},
+        {"another version's name, not to be printed as it is", replay::encode(oddName), "Quorix 2.0??[2J;"},
         {"frames that do not add up", replay::encode(noFrames), "frames do not add up"},
         {"an impossible generator", replay::encode(badRng), "generator"},
         {"a star that is no number", replay::encode(nan), "start is impossible"},
