@@ -160,6 +160,7 @@ test-web: web configure-desktop deps-browser
 	node tests/web/play.mjs --site $(WEB_BUILD)/site --screen-text $(BUILD)/tests/e2e/quorix_screen_text \
 	  --artefacts $(WEB_BUILD)/test-artefacts
 	node tests/web/soak.mjs $(WEB_BUILD)/web/quorix_soak_web.js
+	node $(WEB_BUILD)/web/quorix_replays_web.js play tests/recordings/corpus/*.qrp
 
 # Every pass, each timed; all run, and the failed ones are named at the end.
 ci:
