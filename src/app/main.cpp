@@ -12,6 +12,7 @@
 #include "app/options.h"
 #include "app/replay_files.h"
 #include "app/replay_session.h"
+#include "app/scores.h"
 #include "app/settings.h"
 #include "app/settings_keeper.h"
 #include "app/states.h"
@@ -24,11 +25,14 @@
 #include "render/pause_overlay.h"
 #include "render/render.h"
 #include "sim/flow.h"
+#include "store/highscores.h"
 #include "store/saver.h"
 
 struct Game {
     Platform platform;
     Audio audio;
+    ScoreSaver saver{kHighScoreFile};  // in the working folder, whenever a save runs
+    ScoreBoard scores;                 // what the screens show of the table
     World world;
     LoopState loop;
     FrameClock clock;
@@ -60,7 +64,7 @@ View viewOf(const Game& g) {
     return {s.palette, s.blink, g.audio.muted() || (s.musicVolume == 0 && s.effectsVolume == 0)};
 }
 
-void drawNoScreen(DrawList&, const World&, float, float) {}
+void drawNoScreen(DrawList&, const World&, const ScoreBoard&, float, float) {}
 
 const KeyMap kIdentityMap;
 
@@ -139,7 +143,8 @@ PassReport runPass(Game& g) {
         if (g.input.pressed(Key::M)) g.audio.toggleMute();
         g.audio.setSilenced(sp.paused || loop.hidden);
         if (sp.ranFrame) g.audio.play(sp.cues, stateRow(sp.sounding->state).tune);
-        drawSession(g.replays, g.world, g.shake, viewOf(g), g.frame);
+        readScoreBoard(g.scores, g.saver, sp.sounding->state);
+        drawSession(g.replays, g.world, g.scores, g.shake, viewOf(g), g.frame);
         g.platform.present(g.frame);
         return {!sp.quit, true, false, static_cast<int>(g.world.state)};
     }
@@ -154,7 +159,7 @@ PassReport runPass(Game& g) {
     // The save finishes behind the frames; the table on screen is the merged one at once.
     // Where saves run inline (the browser) the file is written by now, for the platform to keep.
     if (pass.ranFrame && g.world.outcome.finishedScore) {
-        gameSaver().save(*g.world.outcome.finishedScore);
+        g.saver.save(*g.world.outcome.finishedScore);
         g.platform.filesWritten();
     }
     if (!g.options.isOpen()) {
@@ -163,8 +168,9 @@ PassReport runPass(Game& g) {
         if (kept) g.platform.filesWritten();
     }
     if (pass.draw) {
+        readScoreBoard(g.scores, g.saver, g.world.state);
         const ShakeLevel shake = g.settings.shake;
-        renderFrame(g.frame, g.world, shakeSeen(shake, g.shake.x), shakeSeen(shake, g.shake.y),
+        renderFrame(g.frame, g.world, g.scores, shakeSeen(shake, g.shake.x), shakeSeen(shake, g.shake.y),
                     g.options.isOpen() ? drawNoScreen : stateRow(g.world.state).screen, viewOf(g));
         if (g.options.isOpen()) g.options.draw(g.frame, g.settings, g.platform.fullscreen());
         drawReplayNotes(g.replays, g.frame);
@@ -179,7 +185,7 @@ PassReport runPass(Game& g) {
 int finishGame(Game* g) {
     g->audio.close();
     g->platform.close();
-    gameSaver().finish();  // the window is gone; a save still running is not lost
+    g->saver.finish();  // the window is gone; a save still running is not lost
     g->keeper.finish();
     delete g;
     return 0;

@@ -132,16 +132,17 @@ void watchFile(ReplaySession& s, const replay::Replay& r, std::uint64_t ticks) {
     beginWatching(s, s.watched, WatchedFrom::Title, ticks);
 }
 
-void drawSession(const ReplaySession& s, const World& live, const Shake& liveShake, const View& view, DrawList& out) {
+void drawSession(const ReplaySession& s, const World& live, const ScoreBoard& scores, const Shake& liveShake,
+                 const View& view, DrawList& out) {
     if (s.mode == ReplayMode::Watching) {
         const Watch& w = *s.watch;
-        renderFrame(out, w.world, w.shake.x, w.shake.y, stateRow(w.world.state).screen, view);
+        renderFrame(out, w.world, scores, w.shake.x, w.shake.y, stateRow(w.world.state).screen, view);
         drawReplayMarker(out, w.paused, w.fast);
     } else if (s.mode == ReplayMode::Listing) {
-        renderFrame(out, live, 0, 0, drawListBackdrop, view);
+        renderFrame(out, live, scores, 0, 0, drawListBackdrop, view);
         drawReplayList(out, s.rows, s.chosen, s.note);
     } else {
-        renderFrame(out, live, liveShake.x, liveShake.y, stateRow(live.state).screen, view);
+        renderFrame(out, live, scores, liveShake.x, liveShake.y, stateRow(live.state).screen, view);
         drawReplayNotes(s, out);
     }
 }

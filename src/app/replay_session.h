@@ -59,7 +59,8 @@ bool afterLivePass(ReplaySession& s, const World& live, const LoopState& loop, s
 void watchFile(ReplaySession& s, const replay::Replay& r, std::uint64_t ticks);
 
 // The pass's picture while watching (the game with its marker) or listing.
-void drawSession(const ReplaySession& s, const World& live, const Shake& liveShake, const View& view, DrawList& out);
+void drawSession(const ReplaySession& s, const World& live, const ScoreBoard& scores, const Shake& liveShake,
+                 const View& view, DrawList& out);
 
 // Over the live game's picture: the session's note, if any.
 void drawReplayNotes(const ReplaySession& s, DrawList& out);

@@ -56,4 +56,4 @@ void drawReplayNote(DrawList& out, const std::string& note) {
     out.text(centred(text), 680, text);
 }
 
-void drawListBackdrop(DrawList&, const World&, float, float) {}
+void drawListBackdrop(DrawList&, const World&, const ScoreBoard&, float, float) {}

@@ -8,6 +8,7 @@
 
 #include "core/world.h"
 #include "render/drawlist.h"
+#include "render/score_board.h"
 
 // The marker in the play field's top corner, saying too whether the watching is
 // paused or running fast.
@@ -27,4 +28,4 @@ void drawReplayList(DrawList& out, std::span<const ReplayRow> rows, std::size_t 
 void drawReplayNote(DrawList& out, const std::string& note);
 
 // A screen of nothing but the backdrop and the panel, for the list to be drawn on.
-void drawListBackdrop(DrawList& out, const World& w, float shakeX, float shakeY);
+void drawListBackdrop(DrawList& out, const World& w, const ScoreBoard& scores, float shakeX, float shakeY);
