@@ -62,9 +62,11 @@ SessionPass stepWatching(ReplaySession& s, World& live, FrameClock& liveClock, L
     return out;
 }
 
-SessionPass stepListing(ReplaySession& s, FrameClock& liveClock, LoopState& loop, std::uint64_t ticks, Input& in) {
+SessionPass stepListing(ReplaySession& s, const World& live, FrameClock& liveClock, LoopState& loop,
+                        std::uint64_t ticks, Input& in) {
     SessionPass out;
     out.used = true;
+    out.sounding = &live;
     loop.events = {};
     out.quit = in.quitRequested;
     if (s.swallowEscape) return out;
@@ -98,7 +100,7 @@ SessionPass stepSession(ReplaySession& s, World& live, FrameClock& liveClock, Lo
     }
     switch (s.mode) {
         case ReplayMode::Watching: return stepWatching(s, live, liveClock, loop, ticks, in);
-        case ReplayMode::Listing: return stepListing(s, liveClock, loop, ticks, in);
+        case ReplayMode::Listing: return stepListing(s, live, liveClock, loop, ticks, in);
         case ReplayMode::None: break;
     }
     return {};

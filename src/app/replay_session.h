@@ -42,7 +42,7 @@ struct SessionPass {
     bool quit = false;
     bool ranFrame = false;  // a watched frame ran: its cues and tune sound
     CueSet cues;
-    const World* sounding = nullptr;  // the World whose state picks the tune
+    const World* sounding = nullptr;  // the World shown, whose state picks the tune (set when used)
     bool paused = false;
 };
 
