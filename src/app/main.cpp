@@ -148,6 +148,7 @@ PassReport runPass(Game& g) {
         g.platform.present(g.frame);
         return {!sp.quit, true, false, static_cast<int>(g.world.state)};
     }
+    g.platform.applyTouch(g.world, g.input);  // touches stand for the rules' keys: no map applies
     runOptions(g);
     const LoopPass pass = stepLoop(loop, g.world, g.clock, ticks, g.input, g.shake);
     if (pass.toggleFullscreen) g.platform.toggleFullscreen();
