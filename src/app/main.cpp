@@ -138,6 +138,7 @@ PassReport runPass(Game& g) {
     g.platform.pollInput(g.input, loop.events);
     if (!(map == g.lastMap)) holdOverKeys(g.input);  // never with the default keys: every map is the same
     g.lastMap = map;
+    g.platform.applyTouch(g.world, g.input);  // touches stand for the rules' keys: no map applies
     // Watching a replay or choosing one takes the whole pass; the live game stands still.
     if (const SessionPass sp = stepSession(g.replays, g.world, g.clock, loop, ticks, g.input); sp.used) {
         if (g.input.pressed(Key::M)) g.audio.toggleMute();
@@ -148,7 +149,6 @@ PassReport runPass(Game& g) {
         g.platform.present(g.frame);
         return {!sp.quit, true, false, static_cast<int>(g.world.state)};
     }
-    g.platform.applyTouch(g.world, g.input);  // touches stand for the rules' keys: no map applies
     runOptions(g);
     const LoopPass pass = stepLoop(loop, g.world, g.clock, ticks, g.input, g.shake);
     if (pass.toggleFullscreen) g.platform.toggleFullscreen();
