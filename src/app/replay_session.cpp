@@ -14,7 +14,10 @@ void beginWatching(ReplaySession& s, const replay::Replay& r, WatchedFrom from, 
 void openList(ReplaySession& s) {
     s.entries = listReplays();
     s.rows.clear();
-    for (const ReplayEntry& e : s.entries) s.rows.push_back({replayDate(e.recordedAt), e.score, e.wave});
+    for (const ReplayEntry& e : s.entries) {
+        s.rows.push_back({replayDate(e.recordedAt), e.score, e.wave,
+                          e.error.empty() ? "" : e.file.filename().string() + ": " + e.error});
+    }
     s.chosen = 0;
     s.note.clear();
     s.mode = ReplayMode::Listing;
