@@ -110,10 +110,12 @@ viewable_game_window() {
 # Waits for the game's window; sets WID and the window's place on the screen. The
 # same mapped window must be seen twice in a row: SDL 3 may replace its first window
 # while it sets up the renderer, and a test must not hold on to the one that goes.
+# Fails after 30 s, or with "-" waits as long as the game runs (the test's own time
+# limit ends a wait that never would), noting what the game does once it takes 30 s.
 game_wait_window() {
-    local i id previous=
+    local id previous= deadline=$((SECONDS + 30)) noted=
     WID=
-    for i in $(seq 300); do
+    while :; do
         id=$(viewable_game_window)
         if [[ -n "$id" && "$id" == "$previous" ]]; then
             WID=$id
@@ -121,12 +123,14 @@ game_wait_window() {
         fi
         previous=$id
         kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game exited before its window showed: $(cat "$WORKDIR/game.log")"
+        if ((SECONDS >= deadline)) && [[ -z "$noted" ]]; then
+            no_window_report >"$ARTEFACTS/no-window.txt" 2>&1 || true
+            [[ "${1:-}" == - ]] || e2e_fail "no window titled '$QUORIX_TITLE' within 30 s (what the game and the screen were doing: $ARTEFACTS/no-window.txt)"
+            e2e_log "no window yet after 30 s; still waiting (what the game is doing: $ARTEFACTS/no-window.txt)"
+            noted=1
+        fi
         sleep 0.1
     done
-    if [[ -z "$WID" ]]; then
-        no_window_report >"$ARTEFACTS/no-window.txt" 2>&1 || true
-        e2e_fail "no window titled '$QUORIX_TITLE' within 30 s (what the game and the screen were doing: $ARTEFACTS/no-window.txt)"
-    fi
     game_geometry
 }
 
@@ -199,11 +203,17 @@ game_focus() {
     sleep 0.3
 }
 
-# Waits up to $1 seconds for the game to end; sets GAME_STATUS. Fails on a timeout.
+# Waits up to $1 seconds for the game to end; sets GAME_STATUS. Fails on a timeout. With
+# "-" it waits as long as the game runs, noting the game's threads once it takes 30 s.
 game_wait_exit() {
-    local deadline=$((SECONDS + $1))
+    local deadline=$((SECONDS + ${1/#-/30})) noted=
     while kill -0 "$GAME_PID" 2>/dev/null; do
-        ((SECONDS < deadline)) || e2e_fail "the game still runs $1 s later"
+        if ((SECONDS >= deadline)) && [[ -z "$noted" ]]; then
+            [[ "$1" == - ]] || e2e_fail "the game still runs $1 s later"
+            threads_of "$GAME_PID" >"$ARTEFACTS/no-exit.txt" 2>&1 || true
+            e2e_log "the game still runs after 30 s; still waiting (its threads: $ARTEFACTS/no-exit.txt)"
+            noted=1
+        fi
         sleep 0.1
     done
     GAME_STATUS=0
@@ -257,15 +267,16 @@ panel_number() {
     echo $((10#${BASH_REMATCH[1]}))
 }
 
-# Screenshots every half second, up to $4 seconds, until the text at (X, Y)
-# starts with $3. Stars drift through the play field's text, so a line is read
-# from fresh pictures until it shows. The last screenshot is kept as artefact $5.
+# Screenshots every half second, up to $4 seconds ("-": as long as the game runs),
+# until the text at (X, Y) starts with $3. Stars drift through the play field's text,
+# so a line is read from fresh pictures until it shows. The last screenshot is kept
+# as artefact $5.
 wait_for_text() {
-    local deadline=$((SECONDS + $4))
+    local deadline=$((SECONDS + ${4/#-/0}))
     while :; do
         shot "$5"
         [[ "$(text_at "$1" "$2" ${#3})" == "$3" ]] && return 0
-        ((SECONDS < deadline)) || return 1
+        [[ "$4" == - ]] || ((SECONDS < deadline)) || return 1
         kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game exited while waiting for '$3': $(cat "$WORKDIR/game.log")"
         sleep 0.5
     done

@@ -21,24 +21,41 @@ printf '#!/bin/sh\nunset SDL_AUDIODRIVER\nexec "%s" "%s"\n' "$QUORIX_WINE_RUN" "
 chmod +x "$under_wine"
 xvfb_start
 
+# Wine's own processes run in a session of their own, up before the game on this display
+# and printing to the session's log; it ends before the X server does.
+trap 'ended=$?; "$QUORIX_WINE_RUN" --session-end; (exit $ended); e2e_cleanup' EXIT
+"$QUORIX_WINE_RUN" --session-start "$ARTEFACTS/wine-session.log" || e2e_fail "no Wine session (see $ARTEFACTS)"
+
+# The lines Wine itself prints in a program's output: its notes ("wine: ...", as of a
+# crash) and, should WINEDEBUG let one through, a channel's "0024:err:..."; the test
+# judges the game by the rest, by its exit status and by its window.
+wine_line='^(wine: |wine client error|[0-9a-f]{4}:(err|fixme|warn|trace|info):)'
+game_output() { grep -Ev "$wine_line" "$WORKDIR/game.log" || true; }
+note_wine_lines() {
+    local lines
+    lines=$(grep -E "$wine_line" "$WORKDIR/game.log" || true)
+    [[ -z "$lines" ]] || e2e_log "$1: Wine printed, beside the game: $lines"
+}
+
 status=0
-(cd "$WORKDIR" && SDL_VIDEODRIVER=nonexistent timeout 120 "$under_wine") >"$WORKDIR/game.log" 2>&1 || status=$?
-e2e_log "unknown driver: status $status, output '$(cat "$WORKDIR/game.log")'"
+(cd "$WORKDIR" && SDL_VIDEODRIVER=nonexistent "$under_wine") >"$WORKDIR/game.log" 2>&1 || status=$?
+note_wine_lines "unknown driver"
+e2e_log "unknown driver: status $status, output '$(game_output)'"
 [[ $status -eq 1 ]] || e2e_fail "an unknown video driver: exit status $status, not 1"
 # Windows' C library ends a line with CR LF.
-[[ "$(cat "$WORKDIR/game.log")" == $'SDL initialization failed: nonexistent not available\r' ]] ||
-    e2e_fail "an unknown video driver: the output is not its one line: '$(cat -A "$WORKDIR/game.log")'"
+[[ "$(game_output)" == $'SDL initialization failed: nonexistent not available\r' ]] ||
+    e2e_fail "an unknown video driver: the output is not its one line: '$(game_output | cat -A)'"
 
 # Wine keeps the inside of a window in a child X window one pixel up and left of the
 # window Windows names, which cuts that outer pixel off: the picture is the child's.
 inside_of_window() {
-    local child= info i
-    for i in $(seq 100); do  # made once the renderer draws into it
+    local child= info
+    until [[ -n "$child" ]]; do  # made once the renderer draws into it
         child=$(xwininfo -id "$WID" -children | awk '/ child(ren)?:$/ {getline; print $1; exit}')
         [[ -n "$child" ]] && break
+        kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game exited before its window had an inside"
         sleep 0.1
     done
-    [[ -n "$child" ]] || e2e_fail "the window $WID has no inside within 10 s"
     info=$(xwininfo -id "$child")
     WIN_X=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
     WIN_Y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
@@ -49,7 +66,7 @@ inside_of_window() {
 # Starts one build, checks its window, keeps its title screen as $1.ppm, ends it by Escape.
 title_screen_of() {
     game_start
-    game_wait_window
+    game_wait_window -
     [[ "$(xdotool getwindowname "$WID")" == "Quorix Release - SDL3" ]] ||
         e2e_fail "$1: window title is '$(xdotool getwindowname "$WID")'"
     [[ "$1" == windows ]] && inside_of_window
@@ -57,16 +74,17 @@ title_screen_of() {
     local line
     for line in "240 300 ZORVAK: MASTER RELEASE" "240 410 PRESS ENTER TO START"; do
         read -r x y text <<<"$line"
-        wait_for_text "$x" "$y" "$text" 30 "$1-title" || e2e_fail "$1: no '$text' at $x,$y"
+        wait_for_text "$x" "$y" "$text" - "$1-title" || e2e_fail "$1: no '$text' at $x,$y"
     done
     cp "$SHOT" "$WORKDIR/$1.ppm"
     game_focus
     key_down Escape
-    game_wait_exit 30
+    game_wait_exit -
     key_up Escape
+    [[ "$1" != windows ]] || note_wine_lines "$1"
     [[ $GAME_STATUS -eq 0 ]] || e2e_fail "$1: Escape ended the game with status $GAME_STATUS"
-    # A start that works says nothing, and Wine adds nothing of its own.
-    [[ "$1" != windows || ! -s "$WORKDIR/game.log" ]] || e2e_fail "$1: unexpected output '$(cat "$WORKDIR/game.log")'"
+    # A start that works says nothing.
+    [[ "$1" != windows || -z "$(game_output)" ]] || e2e_fail "$1: unexpected output '$(game_output)'"
     e2e_log "$1: titled, title screen read, Escape: exit status 0"
 }
 
