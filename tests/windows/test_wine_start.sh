@@ -8,6 +8,13 @@
 # Environment: QUORIX_LINUX_GAME (the Linux quorix), QUORIX_WINE_RUN (wine-run.sh),
 # WINEPREFIX, and the end-to-end helpers' variables (tests/e2e/lib.sh).
 set -euo pipefail
+# One start at a time in a prefix, as its session is bound to one display; what Wine
+# starts does not inherit the lock (flock -o), which ends with this script.
+if [[ -z "${QUORIX_WINE_START_LOCKED:-}" ]]; then
+    [[ -n "${WINEPREFIX:-}" ]] || { echo "FAIL: WINEPREFIX is not set (CTest sets it)" >&2; exit 1; }
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    QUORIX_WINE_START_LOCKED=1 exec flock -o "$WINEPREFIX.start.lock" bash "$0" "$@"
+fi
 source "$(dirname "$0")/../e2e/lib.sh"
 [[ $# -eq 1 && -f "$1" ]] || e2e_fail "usage: $0 path/to/quorix.exe"
 windows_game=$(realpath "$1")
@@ -23,7 +30,7 @@ xvfb_start
 
 # Wine's own processes run in a session of their own, up before the game on this display
 # and printing to the session's log; it ends before the X server does.
-trap 'ended=$?; "$QUORIX_WINE_RUN" --session-end; (exit $ended); e2e_cleanup' EXIT
+trap 'ended=$?; set +e; "$QUORIX_WINE_RUN" --session-end; (exit $ended); e2e_cleanup' EXIT
 "$QUORIX_WINE_RUN" --session-start "$ARTEFACTS/wine-session.log" || e2e_fail "no Wine session (see $ARTEFACTS)"
 
 # The lines Wine itself prints in a program's output: its notes ("wine: ...", as of a
