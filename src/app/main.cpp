@@ -1,6 +1,7 @@
 // The game as the entry point (platform/entry.h) runs it: start, one pass of the loop
 // at a time, finish. A pass is the same on the desktop and in the browser; where they
 // differ is the media layer's.
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -8,6 +9,10 @@
 
 #include "app/command_line.h"
 #include "app/loop.h"
+#include "app/options.h"
+#include "app/scores.h"
+#include "app/settings.h"
+#include "app/settings_keeper.h"
 #include "app/states.h"
 #include "core/geometry.h"
 #include "core/world.h"
@@ -17,18 +22,61 @@
 #include "render/pause_overlay.h"
 #include "render/render.h"
 #include "sim/flow.h"
+#include "store/highscores.h"
 #include "store/saver.h"
 
 struct Game {
     Platform platform;
     Audio audio;
+    ScoreSaver saver{kHighScoreFile};  // in the working folder, whenever a save runs
+    ScoreBoard scores;                 // what the screens show of the table
     World world;
     LoopState loop;
     FrameClock clock;
     Input input;
     Shake shake;
     DrawList frame;
+    // The player's settings, read once at start; the options screen changes them.
+    Settings settings;
+    OptionsMenu options;
+    std::array<KeyMap, kKeyScreenCount> keyMaps;
+    KeyMap lastMap;  // the one the last pass read the keys through
+    SettingsKeeper keeper{kSettingsFile};
 };
+
+namespace {
+
+// What the settings change outside the render pass: volumes, scaling, the keys.
+void applySettings(Game& g) {
+    g.audio.setGains(volumeGain(g.settings.musicVolume), volumeGain(g.settings.effectsVolume));
+    g.platform.setWholeScaling(g.settings.scaling == Scaling::Whole);
+    for (std::size_t i = 0; i < kKeyScreenCount; ++i) {
+        g.keyMaps[i] = keyMapFor(g.settings.keys, static_cast<KeyScreen>(i));
+    }
+}
+
+View viewOf(const Game& g) {
+    const Settings& s = g.settings;
+    return {s.palette, s.blink, g.audio.muted() || (s.musicVolume == 0 && s.effectsVolume == 0)};
+}
+
+void drawNoScreen(DrawList&, const World&, const ScoreBoard&, float, float) {}
+
+const KeyMap kIdentityMap;
+
+// The options screen reads the keys as they are, everything else through the player's
+// map; a change is applied at once and kept in the settings file.
+void runOptions(Game& g) {
+    const OptionsChange changed =
+        g.options.update(g.input, g.world.state, g.loop.paused, g.settings, g.platform.fullscreen());
+    if (changed.toggleFullscreen) g.platform.toggleFullscreen();
+    if (!changed.settings) return;
+    applySettings(g);
+    g.keeper.keep(g.settings);
+    g.platform.filesWritten();
+}
+
+}  // namespace
 
 Game* startGame(int argc, char** argv, int& status) {
     CommandLine args;
@@ -38,6 +86,7 @@ Game* startGame(int argc, char** argv, int& status) {
         return nullptr;
     }
     auto g = std::make_unique<Game>();
+    g->settings = loadSettings(kSettingsFile, stderr);  // a bad file is the defaults, never a failed start
     if (!g->platform.open("Quorix Release - SDL3", static_cast<int>(kWindowWidth), static_cast<int>(kWindowHeight))) {
         status = 1;
         return nullptr;
@@ -45,6 +94,8 @@ Game* startGame(int argc, char** argv, int& status) {
     g->audio.open();  // silent without a device; never a reason to stop
     g->platform.fitToScreen();
     g->platform.openGamepads();
+    applySettings(*g);
+    if (g->settings.fullscreen) g->platform.setFullscreen(true);
     g->world = makeWorld(static_cast<unsigned>(std::time(nullptr)));
     g->clock = FrameClock{g->platform.ticks()};
     return g.release();
@@ -59,7 +110,14 @@ PassReport runPass(Game& g) {
     if (waitsForEvents(loop)) g.platform.waitForEvents(!loop.hidden);
     const std::uint64_t ticks = g.platform.ticks();
     g.input.advance();
+    const KeyMap& map =
+        g.options.isOpen() ? kIdentityMap : g.keyMaps[static_cast<std::size_t>(keyScreenOf(g.world.state))];
+    g.platform.setKeyMap(map);
     g.platform.pollInput(g.input, loop.events);
+    if (!(map == g.lastMap)) holdOverKeys(g.input);  // never with the default keys: every map is the same
+    g.lastMap = map;
+    g.platform.applyTouch(g.world, g.input);  // touches stand for the rules' keys: no map applies
+    runOptions(g);
     const LoopPass pass = stepLoop(loop, g.world, g.clock, ticks, g.input, g.shake);
     if (pass.toggleFullscreen) g.platform.toggleFullscreen();
     // loop.paused is the one place that says the game is paused; a game nobody
@@ -70,11 +128,15 @@ PassReport runPass(Game& g) {
     // The save finishes behind the frames; the table on screen is the merged one at once.
     // Where saves run inline (the browser) the file is written by now, for the platform to keep.
     if (pass.ranFrame && g.world.outcome.finishedScore) {
-        gameSaver().save(*g.world.outcome.finishedScore);
+        g.saver.save(*g.world.outcome.finishedScore);
         g.platform.filesWritten();
     }
     if (pass.draw) {
-        renderFrame(g.frame, g.world, g.shake.x, g.shake.y, stateRow(g.world.state).screen);
+        readScoreBoard(g.scores, g.saver, g.world.state);
+        const ShakeLevel shake = g.settings.shake;
+        renderFrame(g.frame, g.world, g.scores, shakeSeen(shake, g.shake.x), shakeSeen(shake, g.shake.y),
+                    g.options.isOpen() ? drawNoScreen : stateRow(g.world.state).screen, viewOf(g));
+        if (g.options.isOpen()) g.options.draw(g.frame, g.settings, g.platform.fullscreen());
         if (loop.paused) drawPauseOverlay(g.frame);
         g.platform.present(g.frame);
     }
@@ -86,7 +148,8 @@ PassReport runPass(Game& g) {
 int finishGame(Game* g) {
     g->audio.close();
     g->platform.close();
-    gameSaver().finish();  // the window is gone; a save still running is not lost
+    g->saver.finish();  // the window is gone; a save still running is not lost
+    g->keeper.finish();
     delete g;
     return 0;
 }

@@ -7,11 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "core/controls.h"
 #include "core/input.h"
 #include "core/window_events.h"
 #include "render/drawlist.h"
 
 union SDL_Event;
+struct World;
 
 class Platform {
 public:
@@ -46,6 +48,9 @@ public:
     // reach no further, and leaving the page is the browser's to do.
     void pollInput(Input& in, WindowEvents& ev);
     void pollInput(Input& in);  // the same, ignoring the window's events
+    // After pollInput: ORs the touch screen into in (web/index.html reports it), read
+    // against the World (a finger steers toward itself). Without touches, nothing.
+    void applyTouch(const World& world, Input& in);
     // Blocks until an event is waiting, leaving it queued for pollInput. With
     // padsWake a pad's button ends the wait too; the pads are then read 30 times a
     // second, where SDL itself would poll them every millisecond (some 6 % of a
@@ -61,6 +66,15 @@ public:
     // Desktop fullscreen on or off; the picture is letterboxed either way. In the
     // browser, the page's fullscreen, which holds the canvas and scales it.
     void toggleFullscreen();
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+
+    // Only whole multiples of the picture, crisp (smaller windows still get it filtered),
+    // or any size that fits, filtered where it is not whole.
+    void setWholeScaling(bool whole);
+
+    // The player's keys onto the rules': pollInput reads every key through it.
+    void setKeyMap(const KeyMap& map);
 
     // The game has written its files (the table, say): the browser keeps its folder in
     // IndexedDB and writes it back now; a desktop's disk needs nothing more.

@@ -10,7 +10,6 @@
 
 #include "core/geometry.h"
 #include "sim/armory.h"
-#include "store/saver.h"
 
 namespace {
 
@@ -60,10 +59,9 @@ struct MenuScreen {
 };
 
 constexpr Line kTitleLines[] = {
-    {240, 410, "PRESS ENTER TO START"},
-    {250, 460, "PRESS H FOR HIGHSCORES"},
-    {260, 510, "MOVE: A / D | FIRE: SPACE"},
-    {270, 550, "BOMB: B"},
+    {240, 410, "PRESS ENTER TO START"},      {250, 460, "PRESS H FOR HIGHSCORES"},
+    {260, 510, "MOVE: A / D | FIRE: SPACE"}, {270, 550, "BOMB: B"},
+    {270, 600, "O OPTIONS   V REPLAYS"},  // the screens added around the rules
 };
 
 // The offers come from the shop itself, between the credits and these lines.
@@ -119,10 +117,12 @@ constexpr float kPanelX = kFieldWidth + 25;  // ten-character labels put every v
 }  // namespace
 
 void drawTitleScreen(DrawList& out, const World& w, float, float) { drawMenu(out, kTitle, w.player.credits); }
-void drawHighScoresScreen(DrawList& out, const World&, float, float) { drawHighScores(out, gameSaver().table()); }
+void drawHighScoresScreen(DrawList& out, const World&, const ScoreBoard& scores, float, float) {
+    drawHighScores(out, scores.table);
+}
 void drawArmoryScreen(DrawList& out, const World& w, float, float) { drawArmory(out, w.player.credits); }
-void drawGameOverScreen(DrawList& out, const World& w, float, float) {
-    drawGameOver(out, w.player.credits, gameSaver().lastSaveFailed());
+void drawGameOverScreen(DrawList& out, const World& w, const ScoreBoard& scores, float, float) {
+    drawGameOver(out, w.player.credits, scores.lastSaveFailed);
 }
 
 void drawGameOver(DrawList& out, int credits, bool scoreNotSaved) {
