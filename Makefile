@@ -144,15 +144,10 @@ web-zip: web
 
 # The page played in headless Chromium by tests/web/ (its one npm package installed by
 # npm ci from the registry, pinned with its checksum by the lock file), read with the
-<<<<<<< HEAD
-# desktop build's screen-text helper; then the soak's games under node, and the page's
-# files are checked for names of this machine's folders (they would differ by build).
-test-web: web configure-desktop deps-browser
-=======
 # desktop build's screen-text helper (and the portal's zip unpacked into a folder of a
-# server); then the soak's games under node.
+# server); then the soak's games under node, and the page's files are checked for names
+# of this machine's folders (they would differ by build).
 test-web: web-zip configure-desktop deps-browser
->>>>>>> origin/main
 	cmake --build $(BUILD) -j $(JOBS) --target quorix_screen_text
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	node tests/web/play.mjs --site $(WEB_BUILD)/site --screen-text $(BUILD)/tests/e2e/quorix_screen_text \

@@ -10,8 +10,7 @@ targets=("${@:-windows}")
 sdl3_source=$(realpath "${SDL3_SOURCE:-../shared/sdl3}")
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorix-twice.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-declare -A shipped=([windows]="build-windows/quorix.exe"
-    [web]="build-web/site/index.html build-web/site/quorix.js build-web/site/quorix.wasm")
+declare -A shipped=([windows]="build-windows/quorix.exe" [web]="build-web/site")  # a folder: all its files
 for copy in first second-with-a-longer-path; do
     git clone -q . "$work/$copy"
     echo "check-reproducible: building ${targets[*]} in $work/$copy" >&2
@@ -20,7 +19,8 @@ for copy in first second-with-a-longer-path; do
 done
 status=0
 for target in "${targets[@]}"; do
-    for file in ${shipped[$target]:?no shipped files known for $target}; do
+    shipped_files=$(cd "$work/first" && find ${shipped[$target]:?no shipped files known for $target} -type f | sort)
+    for file in $shipped_files; do
         if cmp -s "$work/first/$file" "$work/second-with-a-longer-path/$file"; then
             echo "same bytes: $file ($(sha256sum <"$work/first/$file" | cut -c1-16))"
         else
