@@ -4,7 +4,7 @@
 //
 //   node tests/web/play.mjs --site DIR --screen-text PATH [--zip WEB_ZIP] [--artefacts DIR] [--chromium PATH]
 import { spawn, execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer, get, request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -43,7 +43,8 @@ async function startChromium(profile) {
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, '--remote-debugging-port=0',
     '--enable-unsafe-swiftshader', 'about:blank'];
   if (process.getuid && process.getuid() === 0) flags.unshift('--no-sandbox');  // its sandbox refuses root
-  const proc = spawn(chromiumPath, flags, { stdio: ['ignore', 'ignore', 'pipe'] });
+  // A process group of its own: the helpers it starts are in it, and outlive the browser.
+  const proc = spawn(chromiumPath, flags, { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   let stderr = '';
   const endpoint = await new Promise((ok, fail) => {
     const timer = setTimeout(() => fail(new Error(`chromium gave no DevTools address in 30 s:\n${stderr}`)), 30000);
@@ -55,6 +56,20 @@ async function startChromium(profile) {
     proc.once('exit', (code) => fail(new Error(`chromium exited (${code}):\n${stderr}`)));
   });
   return { proc, browser: await chromium.connectOverCDP(endpoint) };
+}
+
+// Ends what is left of a process group and returns once none of it runs (one that has
+// ended and waits for its parent to read its status runs no more).
+async function groupEnded(pgid) {
+  const running = () => readdirSync('/proc').some((pid) => {
+    if (!/^[0-9]+$/.test(pid)) return false;
+    let stat;
+    try { stat = readFileSync(`/proc/${pid}/stat`, 'utf8'); } catch { return false; }
+    const [state, , pgrp] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    return Number(pgrp) === pgid && state !== 'Z';
+  });
+  try { process.kill(-pgid, 'SIGTERM'); } catch { return; }  // none left at all
+  while (running()) await new Promise((done) => setTimeout(done, 50));
 }
 
 // A page of its own context, its console and uncaught errors recorded.
@@ -138,9 +153,10 @@ async function main() {
     proc.kill();
     server.close();
     await new Promise((done) => (proc.exitCode !== null ? done() : proc.once('exit', done)));
-    // Chromium's helper processes can outlive the browser by a moment and still write
-    // to the profile, so the first removal may find a folder refilled.
-    rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    // Chromium's helper processes can outlive the browser and still write to the
+    // profile: the profile goes once the last of its process group has ended.
+    await groupEnded(proc.pid);
+    rmSync(profile, { recursive: true, force: true });
     rmSync(scratch, { recursive: true, force: true });
   }
   log(`screenshots in ${artefacts}`);
