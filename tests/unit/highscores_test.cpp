@@ -461,7 +461,7 @@ struct Hostile {
 void PrintTo(const Hostile& c, std::ostream* os) { *os << c.name; }
 
 constexpr uid_t kNobody = 65534;
-constexpr unsigned kWatchdogSeconds = 10;
+constexpr unsigned kWatchdogSeconds = 120;  // ends a hang only: a loaded machine must not trip it
 
 // A privileged process reads and writes through the mode bits, so it becomes "nobody".
 bool becomeNormalUser() {

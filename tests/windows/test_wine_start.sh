@@ -55,14 +55,12 @@ e2e_log "unknown driver: status $status, output '$(game_output)'"
 
 # Wine keeps the inside of a window in a child X window one pixel up and left of the
 # window Windows names, which cuts that outer pixel off: the picture is the child's.
+inner_window() { xwininfo -id "$WID" -children | awk '/ child(ren)?:$/ {getline; print $1; found = 1; exit} END {exit !found}'; }
+has_inside() { inner_window >/dev/null; }
 inside_of_window() {
-    local child= info
-    until [[ -n "$child" ]]; do  # made once the renderer draws into it
-        child=$(xwininfo -id "$WID" -children | awk '/ child(ren)?:$/ {getline; print $1; exit}')
-        [[ -n "$child" ]] && break
-        kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game exited before its window had an inside"
-        sleep 0.1
-    done
+    local info child
+    e2e_wait_until "the inside of the window $WID" has_inside  # made once the renderer draws into it
+    child=$(inner_window)
     info=$(xwininfo -id "$child")
     WIN_X=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
     WIN_Y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
@@ -73,7 +71,7 @@ inside_of_window() {
 # Starts one build, checks its window, keeps its title screen as $1.ppm, ends it by Escape.
 title_screen_of() {
     game_start
-    game_wait_window -
+    game_wait_window
     [[ "$(xdotool getwindowname "$WID")" == "Quorix Release - SDL3" ]] ||
         e2e_fail "$1: window title is '$(xdotool getwindowname "$WID")'"
     [[ "$1" == windows ]] && inside_of_window
@@ -81,28 +79,25 @@ title_screen_of() {
     local line
     for line in "240 300 ZORVAK: MASTER RELEASE" "240 410 PRESS ENTER TO START"; do
         read -r x y text <<<"$line"
-        wait_for_text "$x" "$y" "$text" - "$1-title" || e2e_fail "$1: no '$text' at $x,$y"
+        wait_for_text "$x" "$y" "$text" 30 "$1-title" || e2e_fail "$1: no '$text' at $x,$y"
     done
     cp "$SHOT" "$WORKDIR/$1.ppm"
     game_focus
     # The options screen: O opens it, the palette row changes and is kept in settings.ini
     # at once, and Escape there goes back to the title without quitting.
     key_tap o
-    wait_for_text 170 200 "--- OPTIONS ---" - "$1-options" || e2e_fail "$1: O did not open the options"
+    wait_for_text 170 200 "--- OPTIONS ---" 30 "$1-options" || e2e_fail "$1: O did not open the options"
     local _
     for _ in 1 2 3 4; do key_tap Down; done
     key_tap Right
-    wait_for_text 420 404 "COLOUR-BLIND SAFE" - "$1-options-changed" || e2e_fail "$1: the palette row did not change"
-    until grep -q '^palette = colour-blind' "$WORKDIR/settings.ini" 2>/dev/null; do
-        kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "$1: the game ended before settings.ini was written"
-        sleep 0.1
-    done
+    wait_for_text 420 404 "COLOUR-BLIND SAFE" 30 "$1-options-changed" || e2e_fail "$1: the palette row did not change"
+    e2e_wait_until "$1: the palette kept in settings.ini" grep -q '^palette = colour-blind' "$WORKDIR/settings.ini"
     key_tap Escape
-    wait_for_text 240 300 "ZORVAK: MASTER RELEASE" - "$1-title-again" || e2e_fail "$1: Escape did not leave the options"
+    wait_for_text 240 300 "ZORVAK: MASTER RELEASE" 30 "$1-title-again" || e2e_fail "$1: Escape did not leave the options"
     kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "$1: Escape on the options screen ended the game"
     rm -f "$WORKDIR/settings.ini"
     key_down Escape
-    game_wait_exit -
+    game_wait_exit 30
     key_up Escape
     [[ "$1" != windows ]] || note_wine_lines "$1"
     [[ $GAME_STATUS -eq 0 ]] || e2e_fail "$1: Escape ended the game with status $GAME_STATUS"
