@@ -21,7 +21,8 @@ game_wait_window
 game_focus
 wait_for_text 240 300 "ZORVAK: MASTER RELEASE" 10 title || e2e_fail "no title"
 open_options options-first
-[[ "$(palette_value)" == "STANDARD" ]] || e2e_fail "palette row reads '$(palette_value)'"
+# Stars drift through the text: each line is read from fresh pictures until it shows.
+wait_for_text 420 "$(row_y 4)" "STANDARD" 10 options-first || e2e_fail "palette row reads '$(palette_value)'"
 [[ ! -e "$WORKDIR/settings.ini" ]] || e2e_fail "opening the options wrote settings.ini"
 
 for _ in 1 2 3 4; do key_tap Down; done
@@ -30,10 +31,9 @@ wait_for_text 420 "$(row_y 4)" "COLOUR-BLIND SAFE" 10 options-changed || e2e_fai
 key_tap Escape
 wait_for_text 240 300 "ZORVAK: MASTER RELEASE" 10 title-again || e2e_fail "Escape did not leave the options"
 kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "Escape on the options screen ended the game"
-for _ in $(seq 100); do
-    grep -qx 'palette = colour-blind' "$WORKDIR/settings.ini" 2>/dev/null && break
-    sleep 0.1
-done
+palette_kept() { grep -qx 'palette = colour-blind' "$WORKDIR/settings.ini" 2>/dev/null; }
+deadline=$((SECONDS + E2E_PATIENCE))
+until palette_kept || ((SECONDS >= deadline)); do sleep 0.1; done
 grep -qx 'palette = colour-blind' "$WORKDIR/settings.ini" || e2e_fail "settings.ini holds no palette line: $(cat "$WORKDIR/settings.ini" 2>&1)"
 key_tap Escape
 game_wait_exit 10
@@ -45,6 +45,7 @@ game_wait_window
 game_focus
 wait_for_text 240 300 "ZORVAK: MASTER RELEASE" 10 title-second || e2e_fail "no title on the second start"
 open_options options-second
-[[ "$(palette_value)" == "COLOUR-BLIND SAFE" ]] || e2e_fail "after a new start the palette row reads '$(palette_value)'"
+wait_for_text 420 "$(row_y 4)" "COLOUR-BLIND SAFE" 10 options-second ||
+    e2e_fail "after a new start the palette row reads '$(palette_value)'"
 ! grep -q settings.ini "$WORKDIR/game.log" || e2e_fail "a good settings file was refused: $(cat "$WORKDIR/game.log")"
 e2e_log "the next start read it back"
