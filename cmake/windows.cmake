@@ -1,5 +1,5 @@
 # The Windows build: one static 64-bit exe, run without a console window, carrying the
-# ship icon and its version as resources. The Linux install rules (launcher, hicolor
+# ship icon, its version and its manifest as resources. The Linux install rules (launcher, hicolor
 # icons, metainfo) have no place here.
 set_target_properties(quorix PROPERTIES WIN32_EXECUTABLE ON)
 # Nothing beside the exe but Windows' own DLLs: the C++ and thread runtimes go inside.
@@ -26,8 +26,10 @@ add_custom_command(OUTPUT ${QUORIX_ICO}
   DEPENDS ${icon_tool}
   COMMENT "Drawing the ship icon for Windows")
 
+set(QUORIX_MANIFEST ${CMAKE_BINARY_DIR}/quorix.manifest)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/quorix.manifest.in ${QUORIX_MANIFEST} @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/quorix.rc.in ${CMAKE_BINARY_DIR}/quorix.rc @ONLY)
-set_source_files_properties(${CMAKE_BINARY_DIR}/quorix.rc PROPERTIES OBJECT_DEPENDS ${QUORIX_ICO})
+set_source_files_properties(${CMAKE_BINARY_DIR}/quorix.rc PROPERTIES OBJECT_DEPENDS "${QUORIX_ICO};${QUORIX_MANIFEST}")
 target_sources(quorix PRIVATE ${CMAKE_BINARY_DIR}/quorix.rc ${PROJECT_SOURCE_DIR}/packaging/windows/console.cpp)
 target_link_libraries(quorix PRIVATE quorix_warnings)
 
