@@ -2,7 +2,11 @@
 // quits. One pass is the same on the desktop and in the browser; the desktop calls it
 // in a loop of its own, the browser once per frame it shows (a page whose main never
 // returns is frozen).
+#include <cstdio>
 #include <ctime>
+#include <string>
+
+#include "app/command_line.h"
 
 #include "app/loop.h"
 #include "app/states.h"
@@ -145,7 +149,12 @@ void finish(Game& g) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    CommandLine args;
+    if (std::string error; !parseCommandLine(argc, argv, args, error)) {
+        std::fprintf(stderr, "%s\n", kUsage);
+        return 2;
+    }
     Game game;
     if (!start(game)) return 1;
     while (runPass(game, true).running) {

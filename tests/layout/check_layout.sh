@@ -99,14 +99,14 @@ while IFS= read -r hit; do
     fail "${hit#"$src"/} includes SDL outside the platform"
 done < <(grep -rHnE '^#include *<SDL' "$src" | grep -vE "^$src/(platform/|app/main.cpp:)")
 
-# The README's Layout section names every folder of the tree: the top ones and
-# those inside src/ and tests/.
+# docs/layout.md names every folder of the tree: the top ones and those inside
+# src/ and tests/.
 root=$(cd "$src/.." && pwd)
-if tracked=$(git -C "$root" ls-files 2>/dev/null) && [[ -n $tracked && -f $root/README.md ]]; then
-    layout=$(sed -n '/^## Layout/,/^## /p' "$root/README.md")
+if tracked=$(git -C "$root" ls-files 2>/dev/null) && [[ -n $tracked ]]; then
+    layout=$(cat "$root/docs/layout.md" 2>/dev/null) || { fail "docs/layout.md is missing"; tracked=; }
     while IFS= read -r folder; do
         [[ $folder == src || $folder == tests ]] && continue
-        [[ $layout == *"\`$folder\`"* ]] || fail "README.md's Layout section does not name \`$folder\`"
+        [[ $layout == *"\`$folder\`"* ]] || fail "docs/layout.md does not name \`$folder\`"
     done < <(grep / <<<"$tracked" | cut -d/ -f1 | sort -u; grep -E '^(src|tests)/[^/]+/' <<<"$tracked" | cut -d/ -f1-2 | sort -u)
 fi
 
