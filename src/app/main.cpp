@@ -7,13 +7,14 @@
 #include <string>
 
 #include "app/command_line.h"
-
+#include "app/data_folder.h"
 #include "app/loop.h"
 #include "app/states.h"
 #include "core/geometry.h"
 #include "core/world.h"
 #include "platform/audio.h"
 #include "platform/platform.h"
+#include "platform/start_failure.h"
 #include "render/pause_overlay.h"
 #include "render/render.h"
 #include "sim/flow.h"
@@ -152,8 +153,12 @@ void finish(Game& g) {
 int main(int argc, char** argv) {
     CommandLine args;
     if (std::string error; !parseCommandLine(argc, argv, args, error)) {
-        std::fprintf(stderr, "%s\n", kUsage);
+        reportStartFailure(kUsage);
         return 2;
+    }
+    if (std::string error; args.home && !enterHomeFolder(error)) {
+        reportStartFailure(error);
+        return 1;
     }
     Game game;
     if (!start(game)) return 1;
