@@ -20,6 +20,7 @@ WEB_TOOLCHAIN = cmake/emscripten.cmake
 CI_PASSES = test test-sdl3 test-web test-windows
 
 .PHONY: run test test-sdl3 ci bench screenshots deps build clean windows test-windows soak-windows windows-zip
+.PHONY: windows-installer
 .PHONY: web serve-web test-web
 
 run: build
@@ -42,7 +43,7 @@ windows: DEPS_FLAGS = --windows
 windows: deps
 	prefix=$$(scripts/build-sdl3.sh $(SDL3_SOURCE) $(WINDOWS_TOOLCHAIN)) && \
 	cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) -DQUORIX_SDL=3 \
-		-DSDL3_DIR="$$prefix/lib/cmake/SDL3" && \
+		-DSDL3_DIR="$$prefix/lib/cmake/SDL3" -DQUORIX_SDL3_SOURCE=$(abspath $(SDL3_SOURCE)) && \
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target quorix
 
 # The start under Wine is compared with the Linux game of the same source, and the soak's
@@ -60,7 +61,15 @@ soak-windows: windows
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS) -L soak
 
 windows-zip: windows
-	scripts/windows-zip.sh $(WINDOWS_BUILD)/quorix.exe packaging/windows/README.txt quorix-$(VERSION)-windows-x64.zip
+	cmake --build $(WINDOWS_BUILD) --target quorix_notices
+	scripts/windows-zip.sh $(WINDOWS_BUILD)/quorix.exe packaging/windows/README.txt $(WINDOWS_BUILD)/THIRD-PARTY-NOTICES.txt \
+	  quorix-$(VERSION)-windows-x64.zip
+
+# A per-user installer with a Start-menu shortcut and an uninstaller, made with Debian's NSIS.
+windows-installer: windows
+	cmake --build $(WINDOWS_BUILD) --target quorix_installer
+	cp $(WINDOWS_BUILD)/quorix-$(VERSION)-setup.exe quorix-$(VERSION)-setup.exe
+	@echo "windows-installer: quorix-$(VERSION)-setup.exe"
 
 bench: BENCH_FLAGS = -DQUORIX_BENCH=ON
 bench: DEPS_FLAGS = --bench

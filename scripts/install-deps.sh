@@ -36,6 +36,7 @@ for group in "$@"; do
       googletest  # GoogleTest's source, built for Windows
       wine wine64 # runs the Windows tests; wine64 is the loader of 64-bit programs
       zip         # the Windows download
+      nsis        # makensis: the Windows installer
     ) ;;
     # The web page: emscripten and the tools it runs (clang, lld, binaryen, python, node),
     # SDL 3's build, and headless Chromium with node for its tests. A node that brings its
