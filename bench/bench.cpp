@@ -379,7 +379,7 @@ struct Goals {
     }
 };
 
-// One renderer's table: the README quotes these rows.
+// One renderer's table: docs/measurements.md quotes these rows.
 void printRenderer(const std::vector<Scene>& scenes, Platform& platform, const std::string& r, const Collector& c,
                    const IdleRow* idle, Goals& goals) {
     std::printf("\nrenderer %s\n%-14s %10s %10s %10s %10s %10s %10s %10s %14s %7s\n", r.c_str(), "scene", "play us",

@@ -10,6 +10,8 @@ QUORIX_TITLE='Quorix Release - SDL3'  # as src/app/main.cpp names the window
 xvfb_launch() {
     local dir=$1 fdfile=$1/display _
     command -v Xvfb >/dev/null || { echo "Xvfb is missing (scripts/install-deps.sh installs it)" >&2; return 1; }
+    # A display file left by an earlier server would be read before this one empties it.
+    rm -f "$fdfile"
     Xvfb -displayfd 3 -screen 0 "${2:-1280x1024}x24" -nolisten tcp -noreset 3>"$fdfile" 2>"$dir/xvfb.log" &
     XVFB_PID=$!
     for _ in $(seq 200); do

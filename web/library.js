@@ -1,4 +1,4 @@
-// The browser's half of the calls src/app/main.cpp makes in the web build.
+// The browser's half of the calls the media layer makes in the web build (src/platform/web_page.h).
 mergeInto(LibraryManager.library, {
   // The page's fullscreen is the browser's: the page holds the canvas and scales it.
   quorix_web_toggle_fullscreen: function () {

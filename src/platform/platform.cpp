@@ -15,6 +15,7 @@
 
 #include "platform/platform_impl.h"
 #include "platform/start_failure.h"
+#include "platform/web_page.h"
 #include "render/ship_icon.h"
 
 namespace {
@@ -171,32 +172,44 @@ void Platform::setVSync(bool on) {
 
 std::uint64_t Platform::ticks() const { return sdl::ticks(); }
 
+void Platform::Impl::noteEvent(const SDL_Event& e, Input& in, WindowEvents& ev) {
+    if (e.type == sdl::kQuitEvent) in.quitRequested = true;
+    if (sdl::texturesLost(e.type)) remakeTextures();
+    // A press shorter than a frame is in no snapshot; its events keep it.
+    std::size_t code = 0;
+    bool down = false;
+    if (sdl::keyChange(e, code, down)) in.keyEvent(code, down);
+    notePadKeys(e, in);
+    noteWindowEvent(e, ev);
+    notePadEvent(e);
+}
+
 void Platform::pollInput(Input& in, WindowEvents& ev) {
+    for (const SDL_Event& e : impl_->handed) impl_->noteEvent(e, in, ev);
+    impl_->handed.clear();  // keeps its storage for the next pass
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == sdl::kQuitEvent) in.quitRequested = true;
-        if (sdl::texturesLost(event.type)) impl_->remakeTextures();
-        // A press shorter than a frame is in no snapshot; its events keep it.
-        std::size_t code = 0;
-        bool down = false;
-        if (sdl::keyChange(event, code, down)) in.keyEvent(code, down);
-        Impl::notePadKeys(event, in);
-        Impl::noteWindowEvent(event, ev);
-        impl_->notePadEvent(event);
-    }
+    while (SDL_PollEvent(&event)) impl_->noteEvent(event, in, ev);
     int count = 0;
     const auto* keys = SDL_GetKeyboardState(&count);  // Uint8 on SDL 2, bool on SDL 3
     const int n = std::min(count, static_cast<int>(kScancodeCount));
     for (int i = 0; i < n; ++i) in.now[static_cast<std::size_t>(i)] = keys[i] != 0;
     impl_->applyPads(in);
+#ifdef __EMSCRIPTEN__
+    in.set(Key::Escape, false);
+    in.quitRequested = false;
+#endif
 }
+
+void Platform::takeEvent(const SDL_Event& event) { impl_->handed.push_back(event); }
 
 void Platform::pollInput(Input& in) {
     WindowEvents ignored;
     pollInput(in, ignored);
 }
 
-void Platform::waitForEvents(bool padsWake) {
+void Platform::waitForEvents([[maybe_unused]] bool padsWake) {
+#ifndef __EMSCRIPTEN__
+    if (!impl_->handed.empty()) return;
     constexpr int kPadReadMs = 33;
     // Only where the player has set nothing (by hint or in the environment): their
     // own setting of the pads' update stands, during the wait and after it.
@@ -208,6 +221,13 @@ void Platform::waitForEvents(bool padsWake) {
         SDL_WaitEvent(nullptr);
     }
     if (ours) SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);  // back to unset: SDL updates them again
+#endif
+}
+
+void Platform::filesWritten() {
+#ifdef __EMSCRIPTEN__
+    quorix_web_save_storage();
+#endif
 }
 
 void Platform::present(const DrawList& list) {

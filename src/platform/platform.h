@@ -11,6 +11,8 @@
 #include "core/window_events.h"
 #include "render/drawlist.h"
 
+union SDL_Event;
+
 class Platform {
 public:
     Platform();
@@ -29,7 +31,8 @@ public:
     std::uint64_t ticks() const;  // milliseconds since the library started
 
     // Makes the window a desktop one: shrunk to the screen's usable area where that
-    // cannot hold it (same shape), then resizable. The picture keeps its size.
+    // cannot hold it (same shape), then resizable. The picture keeps its size. In the
+    // browser it does nothing: the page fits the canvas to the tab.
     void fitToScreen();
     // Gamepads plugged in now or later feed the key snapshot; without the subsystem, none do.
     void openGamepads();
@@ -37,7 +40,10 @@ public:
     // Drains the event queue: the window's close request, what happened to the
     // window (into ev), gamepads coming and going, and every key or pad button that
     // went down (latched into in, so the shortest tap counts). Then copies the
-    // held-key snapshot into in.now and ORs every gamepad into it.
+    // held-key snapshot into in.now and ORs every gamepad into it. Events handed over
+    // by takeEvent come first, in their order. A page cannot close its tab: in the
+    // browser Escape (which leaves the browser's fullscreen) and the close request
+    // reach no further, and leaving the page is the browser's to do.
     void pollInput(Input& in, WindowEvents& ev);
     void pollInput(Input& in);  // the same, ignoring the window's events
     // Blocks until an event is waiting, leaving it queued for pollInput. With
@@ -45,10 +51,20 @@ public:
     // second, where SDL itself would poll them every millisecond (some 6 % of a
     // core). Without it they go unread: nobody plays a window they cannot see.
     // A player who set SDL's own hint for updating the pads keeps what they set.
+    // Returns at once with an event handed over and not yet read, and always in the
+    // browser, which calls again at its next frame anyway, and not while the tab is hidden.
     void waitForEvents(bool padsWake);
+    // An event SDL took out of its queue to hand to the program (its main callbacks
+    // do): the next pollInput reads it as if it were still queued.
+    void takeEvent(const SDL_Event& event);
 
-    // Desktop fullscreen on or off; the picture is letterboxed either way.
+    // Desktop fullscreen on or off; the picture is letterboxed either way. In the
+    // browser, the page's fullscreen, which holds the canvas and scales it.
     void toggleFullscreen();
+
+    // The game has written its files (the table, say): the browser keeps its folder in
+    // IndexedDB and writes it back now; a desktop's disk needs nothing more.
+    void filesWritten();
 
     // Replays the list and presents the picture,
     // letterboxed into the window when that is not exactly the size opened.

@@ -60,7 +60,9 @@ struct Platform::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     BatchedReplay batched;
-    void remakeTextures();  // after SDL reports a renderer reset
+    void remakeTextures();          // after SDL reports a renderer reset
+    std::vector<SDL_Event> handed;  // taken from SDL's queue, not yet read by pollInput
+    void noteEvent(const SDL_Event& e, Input& in, WindowEvents& ev);
 
     // window.cpp: the picture keeps its logical size in a window of any size.
     int logicalW = 0;

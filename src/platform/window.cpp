@@ -2,6 +2,7 @@
 // fullscreen, and the game's logical picture letterboxed into whatever size it has.
 #include "platform/letterbox.h"
 #include "platform/platform_impl.h"
+#include "platform/web_page.h"
 
 namespace {
 
@@ -84,6 +85,10 @@ void Platform::Impl::noteWindowEvent(const SDL_Event& e, WindowEvents& ev) {
     }
 }
 
+#ifdef __EMSCRIPTEN__
+void Platform::fitToScreen() {}
+void Platform::toggleFullscreen() { quorix_web_toggle_fullscreen(); }
+#else
 void Platform::fitToScreen() { impl_->fitToScreen(); }
-
 void Platform::toggleFullscreen() { sdl::setFullscreen(impl_->window, !sdl::isFullscreen(impl_->window)); }
+#endif

@@ -238,6 +238,12 @@ text_at() {
 
 pixel_at() { "$SCREEN_TEXT" pixel "$SHOT" "$1" "$2"; }
 
+# The divider's colour at x 701 on row 450 or row 460: a star of the sky, at most four
+# pixels tall, is drawn over the divider where it passes, so it may hide one of them.
+divider_shown() {
+    [[ "$(pixel_at 701 450)" == "45 60 100" || "$(pixel_at 701 460)" == "45 60 100" ]]
+}
+
 # Status panel lines by label: every value starts at x = 805.
 declare -A PANEL_Y=([SCORE]=90 [CREDITS]=125 [COMBO]=160 [LIVES]=195 [BOMBS]=230 [WAVE]=265
     [CLASS]=375 [POWER]=410 [THRUSTERS]=520 [CAPACITOR]=555 [DRONES]=590)

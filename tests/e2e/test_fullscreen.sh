@@ -68,7 +68,7 @@ wait_size 1900 1800 at-origin
 shot fullscreen-f11
 convert "$ARTEFACTS/fullscreen-f11.png" -sample 50% "$SHOT"
 [[ "$(text_at 240 300 ${#TITLE})" == "$TITLE" ]] || e2e_fail "fullscreen: the title reads '$(text_at 240 300 ${#TITLE})'"
-[[ "$(pixel_at 701 450)" == "45 60 100" ]] || e2e_fail "fullscreen: no divider at x 701: $(pixel_at 701 450)"
+divider_shown || e2e_fail "fullscreen: no divider at x 701: $(pixel_at 701 450), $(pixel_at 701 460)"
 e2e_log "F11: fills the screen, picture at 2x"
 
 key_tap F11

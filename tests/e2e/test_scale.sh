@@ -38,7 +38,7 @@ convert "$ARTEFACTS/scale-2x.png" -sample 50% "$SHOT"
 check_panel "2x"
 # Whole-number scales stay crisp: a 2 x 2 block of one colour per logical pixel,
 # so halving and doubling again gives back the very same picture.
-[[ "$(pixel_at 701 450)" == "45 60 100" ]] || e2e_fail "2x: no divider at x 701: $(pixel_at 701 450)"
+divider_shown || e2e_fail "2x: no divider at x 701: $(pixel_at 701 450), $(pixel_at 701 460)"
 blurred=$(convert "$ARTEFACTS/scale-2x.png" \( +clone -sample 50% -sample 200% \) -compose difference -composite \
     -format '%[fx:maxima.r+maxima.g+maxima.b > 0]' info:)
 [[ "$blurred" == 0 ]] || e2e_fail "2x: the picture is not made of whole 2 x 2 blocks"

@@ -11,7 +11,7 @@ e2e_log "window $WID at $WIN_X,$WIN_Y, ${WIN_W}x$WIN_H"
 # The screenshot is the game's picture: the clear colour and the divider at x 700..702.
 sleep 0.5
 shot window
-[[ "$(pixel_at 701 450)" == "45 60 100" ]] || e2e_fail "no divider at x 701: $(pixel_at 701 450)"
+divider_shown || e2e_fail "no divider at x 701: $(pixel_at 701 450), $(pixel_at 701 460)"
 [[ "$(pixel_at 704 450)" == "6 8 18" ]] || e2e_fail "no backdrop right of the divider: $(pixel_at 704 450)"
 
 game_focus

@@ -3,7 +3,7 @@
 # folders below it, no module reaches itself through others' includes, the render
 # pass only reads the World, every change of screen goes through src/sim/flow.cpp
 # and no other rule file calls one, no code draws from the C library's generator,
-# and only the platform and main include SDL.
+# and only the platform includes SDL.
 # Usage: check_layout.sh SRC_DIR
 set -u
 src=${1:?usage: check_layout.sh SRC_DIR}
@@ -97,7 +97,7 @@ done < <(grep -rHn --include='*.h' --include='*.cpp' '' "$src" | sed -E 's#//.*#
 
 while IFS= read -r hit; do
     fail "${hit#"$src"/} includes SDL outside the platform"
-done < <(grep -rHnE '^#include *<SDL' "$src" | grep -vE "^$src/(platform/|app/main.cpp:)")
+done < <(grep -rHnE '^#include *<SDL' "$src" | grep -v "^$src/platform/")
 
 # docs/layout.md names every folder of the tree: the top ones and those inside
 # src/ and tests/.

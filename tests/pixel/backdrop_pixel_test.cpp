@@ -33,4 +33,24 @@ TEST(BackdropPixels, ClearColourDividerAndAStarWhereTheWorldSaysItIs) {
     EXPECT_EQ(at(302, 402), argb(100, 180, 255));
 }
 
+// A star at the field's right edge is the sky, drawn after the divider: it shows
+// whole, over the divider's first two columns, and the divider goes on beside it.
+TEST(BackdropPixels, AStarByTheDividerShowsWholeOverIt) {
+    Platform platform;
+    ASSERT_TRUE(platform.open("Quorix Release - SDL3", 950, 900));
+    World w;
+    w.stars.push_back({699, 600, 135, 3, 3, {100, 180, 255}});
+    DrawList list;
+    drawBackdrop(list, w, 0, 0);
+    platform.replay(list);
+    const std::vector<std::uint32_t> px = platform.readPixels();
+    ASSERT_EQ(px.size(), 950u * 900u);
+    auto at = [&](int x, int y) { return px[static_cast<std::size_t>(y) * 950 + static_cast<std::size_t>(x)]; };
+    for (int y = 600; y < 603; ++y) {
+        for (int x = 699; x < 702; ++x) EXPECT_EQ(at(x, y), argb(100, 180, 255)) << x << ',' << y;
+        EXPECT_EQ(at(702, y), argb(45, 60, 100)) << y;
+    }
+    EXPECT_EQ(at(700, 603), argb(45, 60, 100));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // Key presses through the real SDL: a key that went down and up again before the
-// frame read the keyboard is in no snapshot, but its event still presses it.
+// frame read the keyboard is in no snapshot, but its event still presses it; events
+// SDL's main callbacks took out of the queue count as if they were still in it.
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
@@ -20,6 +21,17 @@ SDL_Event keyEvent(Key k, bool down, bool repeat) {
     e.key.keysym.scancode = code;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.repeat = repeat ? 1 : 0;
+#endif
+    return e;
+}
+
+SDL_Event windowEvent(bool shown) {
+    SDL_Event e{};
+#if QUORIX_SDL_MAJOR == 3
+    e.type = shown ? SDL_EVENT_WINDOW_SHOWN : SDL_EVENT_WINDOW_HIDDEN;
+#else
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = shown ? SDL_WINDOWEVENT_SHOWN : SDL_WINDOWEVENT_HIDDEN;
 #endif
     return e;
 }
@@ -56,6 +68,32 @@ TEST(KeyLatchThroughSdl, ADownEventPressesItsKeyOnceAndARepeatDoesNot) {
         platform.pollInput(in);
         EXPECT_FALSE(in.pressed(Key::B)) << c.what << ": the next frame";
     }
+}
+
+// Handed over, the key goes down and the window hides; still queued, the window shows
+// again. Read in that order, the key is pressed and the last change seen is shown.
+TEST(KeyLatchThroughSdl, EventsHandedOverAreReadBeforeTheQueueAndEndAWait) {
+    Platform platform;
+    ASSERT_TRUE(platform.open("Quorix Release - SDL3", 950, 900));
+    Input in;
+    platform.pollInput(in);  // whatever opening the window queued
+    in.advance();
+    platform.takeEvent(keyEvent(Key::B, true, false));
+    platform.takeEvent(windowEvent(false));
+    // The queue is empty, so a wait that did not count the handed events would never end.
+    platform.waitForEvents(false);
+    SDL_Event shown = windowEvent(true);
+    ASSERT_TRUE(SDL_PushEvent(&shown) > 0) << SDL_GetError();
+    WindowEvents ev;
+    platform.pollInput(in, ev);
+    EXPECT_TRUE(in.pressed(Key::B));
+    EXPECT_EQ(ev.visibility, Visibility::Shown);
+    // Read once: the next pass sees neither the key's press nor the window's change.
+    in.advance();
+    WindowEvents next;
+    platform.pollInput(in, next);
+    EXPECT_FALSE(in.pressed(Key::B));
+    EXPECT_EQ(next.visibility, Visibility::Unchanged);
 }
 
 }  // namespace

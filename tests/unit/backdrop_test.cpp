@@ -1,7 +1,10 @@
 // How the starfield and the divider are drawn.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "render/backdrop.h"
+#include "render_test_support.h"
 
 namespace {
 
@@ -27,21 +30,27 @@ TEST(Backdrop, ClearsThenDividerThenStarsShakenByLayer) {
     EXPECT_NEAR(c[7].rect.x, 294.6f, 1e-4f);  // a near star moves 5.4 px for a shake of -6
 }
 
-// Stars belong to the field: a near one shaken across the divider is cut there,
-// and one shaken past it is left out, so the divider and the panel stay clear.
-TEST(Backdrop, StarsAreCutAtTheDivider) {
+// The stars are the sky behind the field, not the field: one by the divider, or
+// one shaken across it, is drawn whole and after the divider, so it shows over it.
+TEST(Backdrop, StarsByTheDividerAreDrawnWholeOverIt) {
     World w;
-    w.stars = {{698, 10, 135, 3, 3, {100, 180, 255}}, {699, 20, 135, 3, 3, {100, 180, 255}}};
-    DrawList out;
-    drawBackdrop(out, w, 2, 0);
-    const auto& c = out.commands();
-    ASSERT_EQ(c.size(), 6u);  // clear, divider, the first star: the second one starts at 700.8
-    EXPECT_EQ(c[5].rect, (Rect{698 + 0.9f * 2, 10, 700 - (698 + 0.9f * 2), 3}));
-    out.clear();
-    drawBackdrop(out, w, 0, 0);
-    ASSERT_EQ(c.size(), 8u);
-    EXPECT_EQ(c[5].rect, (Rect{698, 10, 2, 3}));
-    EXPECT_EQ(c[7].rect, (Rect{699, 20, 1, 3}));
+    w.stars = {{698, 10, 135, 3, 3, {100, 180, 255}}, {699, 20, 45, 1, 1, {255, 255, 255}}};
+    const Colour blue{100, 180, 255, 255}, white{255, 255, 255, 255}, divider{45, 60, 100, 255};
+    const struct {
+        float shakeX;
+        Rect nearStar, farStar;
+    } cases[] = {
+        {0, {698, 10, 3, 3}, {699, 20, 1, 1}},
+        {2, {698 + 0.9f * 2, 10, 3, 3}, {699 + 0.3f * 2, 20, 1, 1}},  // pushed past the divider's edge
+        {-9, {698 - 0.9f * 9, 10, 3, 3}, {699 - 0.3f * 9, 20, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        DrawList out;
+        drawBackdrop(out, w, c.shakeX, 0);
+        EXPECT_EQ(paintedOf(out), (std::vector<Cmd>{paintedFill(divider, {700, 0, 3, 900}),
+                                                    paintedFill(blue, c.nearStar), paintedFill(white, c.farStar)}))
+            << "shake " << c.shakeX;
+    }
 }
 
 }  // namespace

@@ -119,27 +119,39 @@ TEST(SpawnParticles, KillBurstHeadsAndSpeedsFromTwoDrawsPerParticle) {
     EXPECT_EQ(w.rng.next(), hand.next());  // 36 draws, no more
 }
 
-TEST(SpawnParticles, BossHitBurstDrawsBothComponentsPerParticle) {
+// A shot on the boss throws a small amber puff that stays by the hit and fades
+// quickly, where a kill throws a wide, lasting pink burst: the player tells the two
+// apart at a glance. (Which draws make each spark is the boss hit's own test.)
+TEST(SpawnParticles, ABossHitIsASmallAmberPuffBesideTheHitUnlikeAKill) {
     World w;
     w.rng = Rng::seeded(99);
-    Rng hand = w.rng;
     spawnParticles(w, Burst::BossHit, 340, 120);
-    ASSERT_EQ(w.particles.size(), 3u);
-    for (const Particle& p : w.particles) {
-        const int r1 = hand.next();
-        const int r2 = hand.next();
-        EXPECT_EQ(p.vx, static_cast<float>(r1 % 100 - 50));
-        EXPECT_EQ(p.vy, static_cast<float>(r2 % 100 - 50));
-        EXPECT_EQ(p.x, 340);
-        EXPECT_EQ(p.y, 120);
-        EXPECT_EQ(p.life, 0.3f);
-        EXPECT_EQ(p.maxLife, 0.3f);
-        EXPECT_EQ(p.size, 2.0f);
-        EXPECT_EQ(p.colour.r, 255);
-        EXPECT_EQ(p.colour.g, 180);
-        EXPECT_EQ(p.colour.b, 50);
+    const std::vector<Particle> puff = w.particles;
+    w.particles.clear();
+    spawnParticles(w, Burst::Kill, 340, 120);
+    const std::vector<Particle> kill = w.particles;
+
+    ASSERT_FALSE(puff.empty());
+    EXPECT_LT(puff.size(), kill.size());
+    const Colour amber = puff[0].colour;
+    EXPECT_TRUE(amber.r > amber.g && amber.g > amber.b) << "orange to yellow";
+    EXPECT_FALSE(amber.r == kill[0].colour.r && amber.g == kill[0].colour.g && amber.b == kill[0].colour.b);
+    bool spread = false;
+    for (const Particle& p : puff) {
+        EXPECT_LT(p.life, kill[0].life);
+        spread |= p.vx != puff[0].vx || p.vy != puff[0].vy;
     }
-    EXPECT_EQ(w.rng.next(), hand.next());
+    EXPECT_TRUE(spread) << "the sparks fly apart";
+
+    // Played out frame by frame, the puff is gone within a second and no spark
+    // strays more than 25 px from the hit (a kill's burst reaches four times as far).
+    w.particles = puff;
+    for (int frame = 0; frame < 60 && !w.particles.empty(); ++frame) {
+        updateEffects(w, 1.0f / 60);
+        sweepDead(w);
+        for (const Particle& p : w.particles) EXPECT_LE(std::hypot(p.x - 340, p.y - 120), 25) << p.vx << ',' << p.vy;
+    }
+    EXPECT_TRUE(w.particles.empty());
 }
 
 TEST(PushText, EachKindRisesLivesAndColoursAsTabled) {

@@ -3,50 +3,31 @@
 
 #include <vector>
 
+#include "core/input.h"
 #include "core/world.h"
 #include "play_builders.h"
+#include "render/screens.h"
+#include "render/world_draw.h"
+#include "render_test_support.h"
 #include "sim/flow.h"
-#include "sim/formation.h"
+#include "sim/ship.h"
 
 namespace {
 
-void expectDefaultPlayer(const Player& p) {
-    EXPECT_EQ(p.x, 326);
-    EXPECT_EQ(p.y, 780);
-    EXPECT_EQ(p.w, 48);
-    EXPECT_EQ(p.h, 36);
-    EXPECT_EQ(p.speed, 540);
-    EXPECT_EQ(p.lives, 3);
-    EXPECT_EQ(p.bombs, 2);
-    EXPECT_FALSE(p.hasShield);
-    EXPECT_EQ(p.invulnTimer, 0);
-    EXPECT_EQ(p.weaponClass, WeaponClass::Spread);
-    EXPECT_EQ(p.powerLevel, 1);
-    EXPECT_EQ(p.thrusterLevel, 1);
-    EXPECT_EQ(p.capacitorLevel, 1);
-    ASSERT_EQ(p.drones.size(), 2u);
-    EXPECT_EQ(p.drones[0].offsetX, -32);
-    EXPECT_EQ(p.drones[0].offsetY, 12);
-    EXPECT_EQ(p.drones[0].angle, 0);
-    EXPECT_EQ(p.drones[1].offsetX, 32);
-    EXPECT_EQ(p.drones[1].offsetY, 12);
-    EXPECT_EQ(p.drones[1].angle, 0);
-    EXPECT_EQ(p.credits, 0);
+// What a player sees of a game: the field, its sparks and the status panel.
+std::vector<Cmd> pictureOf(const World& w) {
+    DrawList list;
+    drawParticles(list, w, 0, 0);
+    drawWorld(list, w, 0, 0);
+    drawStatusPanel(list, w);
+    return commandsOf(list);
 }
 
-TEST(MakeWorld, StartUpValues) {
+// The program opens on the title with the sky drawn and nothing in the field.
+TEST(MakeWorld, OpensOnTheTitleWithOnlyTheSky) {
     const World w = makeWorld();
     EXPECT_EQ(w.state, GameState::Title);
-    EXPECT_EQ(w.score, 0);
-    EXPECT_EQ(w.combo, 1);
-    EXPECT_EQ(w.comboTimer, 0);
-    EXPECT_EQ(w.wave, 1);
-    EXPECT_EQ(w.fireCooldown, 0);
-    EXPECT_EQ(w.shakeTimer, 0);
-    EXPECT_EQ(w.hitStopTimer, 0);
-    EXPECT_EQ(w.flamePhase, 0);
-    expectDefaultPlayer(w.player);
-    EXPECT_EQ(w.stars.size(), 180u);
+    EXPECT_FALSE(w.stars.empty());
     EXPECT_TRUE(w.bullets.empty());
     EXPECT_TRUE(w.enemies.empty());
     EXPECT_TRUE(w.bosses.empty());
@@ -55,30 +36,31 @@ TEST(MakeWorld, StartUpValues) {
     EXPECT_TRUE(w.texts.empty());
 }
 
-TEST(StartNewGame, ResetsThePlayerScoreWaveAndLists) {
-    World w = deepIntoAGame(GameState::GameOver);
-    w.rng = Rng::seeded(31);
-    Rng hand = w.rng;
-    startNewGame(w);
-    EXPECT_EQ(w.state, GameState::Playing);
-    EXPECT_EQ(w.score, 0);
-    EXPECT_EQ(w.wave, 1);
-    expectDefaultPlayer(w.player);
-    EXPECT_TRUE(w.bullets.empty());
-    EXPECT_TRUE(w.bosses.empty());
-    EXPECT_TRUE(w.powerUps.empty());
-    EXPECT_TRUE(w.particles.empty());
-    EXPECT_TRUE(w.texts.empty());
+// A new game after a long, lost one looks and steers exactly as the program's first
+// game does: a fresh ship in the same place with its shield, blink, drones and
+// modules gone, the panel back at the start, wave 1's formation from the same draws.
+TEST(StartNewGame, ANewGameAfterALostOneIsTheFirstGameAgain) {
+    World first = makeWorld();
+    World again = deepIntoAGame(GameState::GameOver);
+    first.rng = again.rng = Rng::seeded(31);
+    // What a new game keeps (the next test) is made the same on both.
+    first.combo = again.combo;
+    first.flamePhase = again.flamePhase;
+    startNewGame(first);
+    startNewGame(again);
 
-    // The enemies are exactly wave 1's formation, built from the same draws.
-    std::vector<Enemy> wave1;
-    spawnFormation(1, wave1, hand);
-    ASSERT_EQ(w.enemies.size(), 4u);
-    for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(w.enemies[i].x, wave1[i].x);
-        EXPECT_EQ(w.enemies[i].vy, wave1[i].vy);
-        EXPECT_EQ(w.enemies[i].swayPhase, wave1[i].swayPhase);
-        EXPECT_TRUE(w.enemies[i].alive);
+    EXPECT_EQ(again.state, GameState::Playing);
+    EXPECT_TRUE(again.bosses.empty()) << "a boss of the last game, even a dead one, is gone";
+    ASSERT_EQ(again.enemies.size(), 4u);
+    EXPECT_EQ(pictureOf(again), pictureOf(first));
+
+    // Held right for a second, both ships cross the field at the same speed.
+    Input right;
+    right.set(Key::D, true);
+    for (int i = 0; i < 60; ++i) {
+        moveShip(first, right, 1.0f / 60);
+        moveShip(again, right, 1.0f / 60);
+        ASSERT_EQ(again.player.x, first.player.x) << "frame " << i;
     }
 }
 

@@ -313,57 +313,49 @@ void checkAndApply(World& w) {
     applyOutcome(w);
 }
 
-TEST(CheckWaveClear, AnyLivingEnemyHoldsTheWave) {
-    World w;
-    w.state = GameState::Playing;
-    w.wave = 4;
-    w.enemies = deadFormation(4);
-    w.enemies[20].alive = true;
-    const Rng before = w.rng;
-    checkAndApply(w);
-    EXPECT_EQ(w.wave, 4);
-    EXPECT_EQ(w.enemies.size(), 21u);
-    EXPECT_TRUE(w.bosses.empty());
-    EXPECT_EQ(w.rng.words, before.words);  // nothing drawn
-}
-
-TEST(CheckWaveClear, AClearedWaveBringsTheNextFormation) {
-    World w;
-    w.state = GameState::Playing;
-    w.wave = 1;
-    w.enemies = deadFormation(1);
-    checkAndApply(w);
-    EXPECT_EQ(w.wave, 2);
-    EXPECT_EQ(w.state, GameState::Playing);
-    ASSERT_EQ(w.enemies.size(), 10u);
-    EXPECT_TRUE(std::all_of(w.enemies.begin(), w.enemies.end(), [](const Enemy& e) { return e.alive; }));
-    EXPECT_TRUE(w.bosses.empty());
-}
-
-// Wave 4 cleared: wave 5 is the boss, fought over the dead formation, which stays.
-TEST(CheckWaveClear, EveryFifthWaveIsTheBoss) {
-    World w;
-    w.state = GameState::Playing;
-    w.wave = 4;
-    w.enemies = deadFormation(4);
-    checkAndApply(w);
-    EXPECT_EQ(w.wave, 5);
-    EXPECT_EQ(w.state, GameState::BossFight);
-    ASSERT_EQ(w.bosses.size(), 1u);
-    EXPECT_EQ(w.bosses[0].hp, 1800);
-    EXPECT_EQ(w.enemies.size(), 21u);
-    EXPECT_TRUE(std::none_of(w.enemies.begin(), w.enemies.end(), [](const Enemy& e) { return e.alive; }));
-}
-
-TEST(CheckWaveClear, AnEmptyListCountsAsCleared) {
-    World w;
-    w.state = GameState::Playing;
-    w.wave = 9;
-    checkAndApply(w);
-    EXPECT_EQ(w.wave, 10);
-    EXPECT_EQ(w.state, GameState::BossFight);
-    ASSERT_EQ(w.bosses.size(), 1u);
-    EXPECT_EQ(w.bosses[0].maxHp, 2800);
+// What the wave check finds and what the frame's end makes of it. Wave 4 cleared
+// brings the boss of wave 5, fought over the dead formation, which stays.
+TEST(CheckWaveClear, HoldsAdvancesOrBringsTheBoss) {
+    const struct {
+        const char* name;
+        int wave;
+        bool formation;  // the wave's formation, all dead, or an empty list
+        int living;      // the one enemy left alive, or -1
+        int nextWave;
+        GameState state;
+        std::size_t enemies;
+        long alive;
+        float bossMaxHp;  // 0: no boss
+    } cases[] = {
+        {"a living enemy holds the wave", 4, true, 20, 4, GameState::Playing, 21, 1, 0},
+        {"a cleared wave brings the next formation", 1, true, -1, 2, GameState::Playing, 10, 10, 0},
+        {"every fifth wave is the boss", 4, true, -1, 5, GameState::BossFight, 21, 0, 1800},
+        {"an empty list counts as cleared", 9, false, -1, 10, GameState::BossFight, 0, 0, 2800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        w.state = GameState::Playing;
+        w.wave = c.wave;
+        if (c.formation) w.enemies = deadFormation(c.wave);
+        if (c.living >= 0) w.enemies[static_cast<std::size_t>(c.living)].alive = true;
+        const Rng before = w.rng;
+        checkAndApply(w);
+        EXPECT_EQ(w.wave, c.nextWave);
+        EXPECT_EQ(w.state, c.state);
+        EXPECT_EQ(w.enemies.size(), c.enemies);
+        EXPECT_EQ(std::count_if(w.enemies.begin(), w.enemies.end(), [](const Enemy& e) { return e.alive; }), c.alive);
+        if (c.bossMaxHp == 0) {
+            EXPECT_TRUE(w.bosses.empty());
+        } else {
+            ASSERT_EQ(w.bosses.size(), 1u);
+            EXPECT_EQ(w.bosses[0].hp, c.bossMaxHp);
+            EXPECT_EQ(w.bosses[0].maxHp, c.bossMaxHp);
+        }
+        if (c.nextWave == c.wave) {
+            EXPECT_EQ(w.rng.words, before.words) << "nothing drawn";
+        }
+    }
 }
 
 // A play frame that finds the formation wiped builds the next one, unmoved till next frame.

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/loop.h"
+#include "loop_driver.h"
 #include "sim/flow.h"
-#include "temp_workdir.h"
 
 namespace {
 
@@ -68,25 +68,8 @@ TEST(Input, AKeySetUpLosesItsPressAndStrayScancodesAreIgnored) {
     for (std::size_t i = 0; i < kScancodeCount; ++i) EXPECT_FALSE(in.pressed(static_cast<Key>(i))) << i;
 }
 
-// Passes of the loop in which keys were only tapped: their events, never a snapshot.
-struct TapFixture : InTempDir {
-    World w = makeWorld();
-    LoopState loop;
-    FrameClock clock{1000};
-    Input in;
-    Shake shake;
-    std::uint64_t ticks = 1000;
-
-    LoopPass tap(std::initializer_list<Key> keys) {
-        in.advance();
-        in.now.fill(false);
-        for (Key k : keys) {
-            in.keyEvent(idx(k), true);
-            in.keyEvent(idx(k), false);
-        }
-        ticks += 16;
-        return stepLoop(loop, w, clock, ticks, in, shake);
-    }
+// Passes of the loop in which keys were only tapped.
+struct TapFixture : LoopDriver {
     void play() {
         startNewGame(w);
         tap({});

@@ -6,42 +6,13 @@
 #include <initializer_list>
 
 #include "../soak/world_hash.h"
+#include "loop_driver.h"
 #include "sim/boss.h"
 #include "sim/flow.h"
-#include "temp_workdir.h"
 
 namespace {
 
-// Passes of the loop as the program makes them: each pass's keys become the next
-// one's "before", ticks 16 ms apart unless a case says otherwise.
-struct LoopFixture : InTempDir {
-    World w = makeWorld();
-    LoopState loop;
-    FrameClock clock{1000};
-    Input in;
-    Shake shake;
-    std::uint64_t ticks = 1000;
-
-    LoopPass pass(std::initializer_list<Key> down, WindowEvents ev = {}, std::uint64_t step = 16) {
-        in.advance();
-        in.now.fill(false);
-        for (Key k : down) in.set(k, true);
-        loop.events = ev;
-        ticks += step;
-        return stepLoop(loop, w, clock, ticks, in, shake);
-    }
-    void startGame() {
-        w.state = GameState::Title;
-        pass({Key::Return});
-        pass({});
-        ASSERT_EQ(w.state, GameState::Playing);
-    }
-    // P tapped: down for one pass, up the next.
-    void tapP() {
-        pass({Key::P});
-        pass({});
-    }
-};
+struct LoopFixture : LoopDriver {};
 
 constexpr WindowEvents kFocusLost{.focusLost = true};
 constexpr WindowEvents kHidden{.visibility = Visibility::Hidden};

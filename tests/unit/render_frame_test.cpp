@@ -105,9 +105,7 @@ TEST(RenderFrame, ReusedListHoldsOnlyTheNewFrame) {
 // Only what lies left of the divider and moves with the field may shake.
 TEST(RenderFrame, DividerBossBarScreensAndPanelStayStillUnderShake) {
     for (GameState s : {GameState::BossFight, GameState::Title, GameState::Armory}) {
-        World w = busyWorld(s);
-        // A star by the divider would be cut by the shake, which another test shows.
-        std::erase_if(w.stars, [](const Star& star) { return star.x > 690; });
+        const World w = busyWorld(s);
         const std::vector<Cmd> still = paintedOf(frameList(w, 0, 0));
         const std::vector<Cmd> shaken = paintedOf(frameList(w, 5, -6));
         ASSERT_EQ(still.size(), shaken.size());
@@ -125,7 +123,8 @@ TEST(RenderFrame, DividerBossBarScreensAndPanelStayStillUnderShake) {
 }
 
 // Everything of the field at once, along and past the right wall, under shakes
-// either way: before the panel nothing but the divider reaches past x 700.
+// either way: between the sky and the panel nothing reaches past x 700, while the
+// star by the divider, being the sky, is drawn whole over it.
 TEST(RenderFrame, NothingOfTheFieldLiesPastTheDivider) {
     World w = makeWorld();
     w.player.x = 632;
@@ -144,13 +143,18 @@ TEST(RenderFrame, NothingOfTheFieldLiesPastTheDivider) {
     for (GameState s : {GameState::Playing, GameState::BossFight}) {
         w.state = s;
         for (float shake : {0.0f, 9.0f, -9.0f}) {
+            DrawList sky;
+            drawBackdrop(sky, w, shake, shake);
             const DrawList list = frameList(w, shake, shake);
             const std::vector<DrawCmd>& cmds = list.commands();
-            ASSERT_GT(cmds.size(), panel.commands().size());
-            for (std::size_t i = 0; i + panel.commands().size() < cmds.size(); ++i) {
+            ASSERT_GT(cmds.size(), sky.commands().size() + panel.commands().size());
+            const DrawCmd& star = cmds[sky.commands().size() - 1];
+            EXPECT_EQ(star.rect, sky.commands().back().rect) << "shake " << shake;
+            EXPECT_TRUE(star.rect.w == 3 && star.rect.h == 3) << "the star is whole, shake " << shake;
+            for (std::size_t i = sky.commands().size(); i + panel.commands().size() < cmds.size(); ++i) {
                 const DrawCmd& c = cmds[i];
                 float right = c.rect.x;
-                if (c.op == DrawOp::FillRect && !(c.rect == Rect{700, 0, 3, 900})) right += c.rect.w;
+                if (c.op == DrawOp::FillRect) right += c.rect.w;
                 if (c.op == DrawOp::Text) right += 8.0f * static_cast<float>(c.textSize);
                 EXPECT_LE(right, 700) << "command " << i << " shake " << shake << " state " << static_cast<int>(s);
             }

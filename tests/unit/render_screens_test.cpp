@@ -76,22 +76,10 @@ TEST(Screens, ArmoryShowsCreditsAndTheFiveOffers) {
                            }));
 }
 
-TEST(Screens, GameOverShowsTheSavedCreditsAndTheContinue) {
-    World w = inState(GameState::GameOver);
-    w.player.credits = 500;
-    EXPECT_EQ(screenOf(w), (std::vector<Cmd>{
-                               setColourCmd(255, 50, 50),
-                               textCmd(300, 380, "GAME OVER"),
-                               kWhite,
-                               textCmd(220, 430, "SAVED CREDITS: 00500 CR"),
-                               textCmd(210, 480, "[C] CONTINUE / REVIVE (500 CR)"),
-                               textCmd(240, 530, "PRESS R TO RESTART MENU"),
-                           }));
-}
-
-// A failed save adds one line under the prompt, in the heading's colour and the screen's font;
-// a save that works leaves the screen exactly as it is without one.
-TEST(Screens, GameOverNotesOnlyAScoreThatWasNotSaved) {
+// The game-over screen with the credits saved for a continue. A failed save adds one
+// line under the prompt, in the heading's colour and the screen's font; a save that
+// works (as in the state's own screen here) leaves the screen exactly as it is without one.
+TEST(Screens, GameOverShowsTheSavedCreditsTheContinueAndOnlyAFailedSave) {
     const std::vector<Cmd> screen{
         setColourCmd(255, 50, 50),
         textCmd(300, 380, "GAME OVER"),
@@ -100,6 +88,10 @@ TEST(Screens, GameOverNotesOnlyAScoreThatWasNotSaved) {
         textCmd(210, 480, "[C] CONTINUE / REVIVE (500 CR)"),
         textCmd(240, 530, "PRESS R TO RESTART MENU"),
     };
+    World w = inState(GameState::GameOver);
+    w.player.credits = 500;
+    EXPECT_EQ(screenOf(w), screen);
+
     std::vector<Cmd> noted = screen;
     noted.push_back(setColourCmd(255, 50, 50));
     noted.push_back(textCmd(240, 580, "SCORE NOT SAVED"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -249,17 +250,50 @@ TEST(ContinueThenPlay, AfterALandingPlayGoesOn) {
 
 // ---- What each state plays
 
-// The music a player hears: the title's on both menus, the play tune unbroken
-// from play through the fight and the shop, and none over a lost game.
-TEST(StateTunes, EachScreenPlaysItsTune) {
-    const struct {
-        GameState state;
-        Tune tune;
-    } cases[] = {
-        {GameState::Title, Tune::Title},    {GameState::HighScores, Tune::Title}, {GameState::Playing, Tune::Play},
-        {GameState::BossFight, Tune::Play}, {GameState::Armory, Tune::Play},      {GameState::GameOver, Tune::None},
+// The music a player hears over one whole game, frame by frame: the title's tune on
+// both menus, the play tune unbroken from the first wave through the boss and the
+// shop, silence over the lost game, and the title's tune again.
+TEST(StateTunes, OneGameFromTheTitleBackToIt) {
+    World w = makeWorld();
+    FrameDriver play(w);
+    std::vector<Tune> heard;
+    std::vector<GameState> seen;
+    // A key tapped for one frame, let go the next; each change of screen and of
+    // tune is noted once.
+    const auto frame = [&](std::initializer_list<Key> down) {
+        play.frame(down);
+        play.frame({});
+        if (seen.empty() || seen.back() != w.state) seen.push_back(w.state);
+        const Tune tune = stateRow(w.state).tune;
+        if (heard.empty() || heard.back() != tune) heard.push_back(tune);
     };
-    for (const auto& c : cases) EXPECT_EQ(stateRow(c.state).tune, c.tune) << static_cast<int>(c.state);
+    frame({});
+    frame({Key::H});
+    frame({Key::R});
+    frame({Key::Return});
+    ASSERT_EQ(w.state, GameState::Playing);
+    // Wave 4 cleared: the boss.
+    w.wave = 4;
+    for (Enemy& e : w.enemies) e.alive = false;
+    frame({});
+    ASSERT_EQ(w.state, GameState::BossFight);
+    // A shot on the boss's last hit point: the shop.
+    w.bosses[0].hp = 0.5f;
+    w.bullets.push_back(shotAt(w.bosses[0].x + 40, w.bosses[0].y + 40));
+    frame({});
+    ASSERT_EQ(w.state, GameState::Armory);
+    frame({Key::Space});
+    ASSERT_EQ(w.state, GameState::Playing);
+    // The formation lands: the game is lost.
+    w.enemies[0].y = 760;
+    frame({});
+    ASSERT_EQ(w.state, GameState::GameOver);
+    frame({Key::R});
+
+    EXPECT_EQ(seen, (std::vector<GameState>{GameState::Title, GameState::HighScores, GameState::Title,
+                                            GameState::Playing, GameState::BossFight, GameState::Armory,
+                                            GameState::Playing, GameState::GameOver, GameState::Title}));
+    EXPECT_EQ(heard, (std::vector<Tune>{Tune::Title, Tune::Play, Tune::None, Tune::Title}));
 }
 
 // ---- Quitting: Escape or the window's close request, from every state.

@@ -1,5 +1,7 @@
-// A fresh, empty working directory for tests whose frames may save a score: the
-// game keeps highscores.dat in the working directory, and the build tree must stay clean.
+// A fresh, empty working directory for tests that read or write the high-score table,
+// or show that play writes nothing: the table is highscores.dat in the working
+// directory (frames never write it; the saver does, for main), and the build tree
+// must stay clean.
 #pragma once
 
 #include <gtest/gtest.h>

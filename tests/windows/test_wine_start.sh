@@ -73,9 +73,10 @@ title_screen_of() {
 QUORIX=$under_wine title_screen_of windows
 QUORIX=$linux_game title_screen_of linux
 
-# The panel, right of the field, less the bottom row and right column Wine cuts off.
+# The panel, right of the divider (where the two builds' stars may lie over it), less
+# the bottom row and right column Wine cuts off.
 for build in windows linux; do
-    convert "$WORKDIR/$build.ppm" -crop 249x898+700+1 +repage "$ARTEFACTS/$build-panel.png"
+    convert "$WORKDIR/$build.ppm" -crop 246x898+703+1 +repage "$ARTEFACTS/$build-panel.png"
 done
 differing=$(compare -metric AE "$ARTEFACTS/windows-panel.png" "$ARTEFACTS/linux-panel.png" \
     "$ARTEFACTS/panel-difference.png" 2>&1 >/dev/null) || true
