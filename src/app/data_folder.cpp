@@ -7,6 +7,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// after windows.h, which they need
 #include <knownfolders.h>
 #include <shlobj.h>
 #else

@@ -7,6 +7,7 @@
 //                                    program's exit status once it ends.
 // A GUI program itself, so the program it starts finds no console to attach to.
 #include <windows.h>
+// after windows.h, which they need
 #include <shlobj.h>
 #include <shobjidl.h>
 
