@@ -23,35 +23,93 @@ CI_PASSES = test test-sdl3 test-web test-windows
 .PHONY: windows-installer
 .PHONY: web serve-web test-web
 
+# The build folders. Each has its place (.dir), the set-up groups it needs
+# (.deps, scripts/install-deps.sh), how CMake configures it (.flags), and, where it is
+# built against SDL 3 from $(SDL3_SOURCE), the toolchain SDL 3 is built with (.sdl3:
+# "native" or a CMake toolchain file). configure-NAME below is the one rule that
+# configures any of them, sdl3-for-NAME the one that builds their SDL 3.
+FOLDERS = desktop desktop-sdl3 windows web
+SDL3_FOLDERS = desktop-sdl3 windows web
+
+# The README's game and its tests: Debian's SDL 2.
+desktop.dir = $(BUILD)
+desktop.deps = --desktop $(if $(BENCH_FLAGS),--bench)
+desktop.flags = $(CMAKE_FLAGS) $(BENCH_FLAGS)
+
+# The same suite against SDL 3.
+desktop-sdl3.dir = $(SDL3_BUILD)
+desktop-sdl3.deps = --desktop --sdl3
+desktop-sdl3.sdl3 = native
+desktop-sdl3.flags = $(CMAKE_FLAGS) $(SDL3_FLAGS) -DQUORIX_SDL=3
+
+# One static quorix.exe for 64-bit Windows, cross-built with MinGW; its tests run under
+# Wine beside the desktop build of the same source.
+windows.dir = $(WINDOWS_BUILD)
+windows.deps = --windows
+windows.sdl3 = $(WINDOWS_TOOLCHAIN)
+windows.flags = $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) -DQUORIX_SDL=3 \
+	-DQUORIX_LINUX_BUILD=$(abspath $(BUILD)) -DQUORIX_SDL3_SOURCE=$(abspath $(SDL3_SOURCE))
+
+# The game as a web page in $(WEB_BUILD)/site/, with Debian's emscripten. The package's
+# own cache is read only, so the build works in a copy of it; emscripten's tools find
+# Debian's node modules by NODE_PATH.
+web.dir = $(WEB_BUILD)
+web.deps = --web
+web.sdl3 = $(WEB_TOOLCHAIN)
+web.env = EM_CACHE=$(abspath $(WEB_BUILD))/em-cache NODE_PATH=/usr/share/nodejs
+web.flags = -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/$(WEB_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release -DQUORIX_SDL=3 \
+	-DQUORIX_TESTS=OFF
+
+.PHONY: $(addprefix deps-,$(FOLDERS)) deps-browser $(addprefix sdl3-for-,$(SDL3_FOLDERS)) $(addprefix configure-,$(FOLDERS))
+
+# deps-NAME: the Debian packages that folder's build needs (nothing when all are there).
+$(addprefix deps-,$(FOLDERS)): deps-%:
+	scripts/install-deps.sh $($*.deps)
+
+# What playing the page in a browser adds: Chromium, npm, and the desktop's checks.
+deps-browser:
+	scripts/install-deps.sh --desktop --browser
+
+# sdl3-for-NAME: SDL 3 built for that folder's target into a cache shared by the clones
+# of this machine (scripts/build-sdl3.sh); its prefix is kept in the folder for configure.
+$(addprefix sdl3-for-,$(SDL3_FOLDERS)): sdl3-for-%: deps-%
+	@mkdir -p $($*.dir)
+	prefix=$$($($*.env) JOBS=$(JOBS) scripts/build-sdl3.sh $(SDL3_SOURCE) $(filter-out native,$($*.sdl3))) && \
+	echo "$$prefix" > $($*.dir)/sdl3-prefix
+
+sdl3-for-web: web-em-cache
+.PHONY: web-em-cache
+web-em-cache: deps-web
+	@test -f $(WEB_BUILD)/em-cache/.copied || { rm -rf $(WEB_BUILD)/em-cache && mkdir -p $(WEB_BUILD) && \
+	  cp -r "$$(dirname "$$(realpath "$$(command -v emcc)")")/cache" $(WEB_BUILD)/em-cache && touch $(WEB_BUILD)/em-cache/.copied; }
+
+# configure-NAME: CMake configures that folder, against its SDL 3 where it has one.
+.SECONDEXPANSION:
+$(addprefix configure-,$(FOLDERS)): configure-%: $$(if $$($$*.sdl3),sdl3-for-$$*,deps-$$*)
+	$($*.env) cmake -S . -B $($*.dir) $($*.flags) \
+	  $(if $($*.sdl3),-DSDL3_DIR="$$(cat $($*.dir)/sdl3-prefix)/lib/cmake/SDL3")
+
 run: build
 	cd $(CURDIR) && $(abspath $(BUILD))/quorix
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+build: configure-desktop
+	cmake --build $(BUILD) -j $(JOBS)
+
 # The whole suite once more against SDL 3, built from $(SDL3_SOURCE) into a cache.
-test-sdl3: DEPS_FLAGS = --sdl3
-test-sdl3: deps
-	prefix=$$(scripts/build-sdl3.sh $(SDL3_SOURCE)) && \
-	cmake -S . -B $(SDL3_BUILD) $(CMAKE_FLAGS) $(SDL3_FLAGS) -DQUORIX_SDL=3 -DCMAKE_PREFIX_PATH="$$prefix" && \
-	cmake --build $(SDL3_BUILD) -j $(JOBS) && \
+test-sdl3: configure-desktop-sdl3
+	cmake --build $(SDL3_BUILD) -j $(JOBS)
 	ctest --test-dir $(SDL3_BUILD) --output-on-failure -j $(JOBS)
 
-# One static quorix.exe for 64-bit Windows, cross-built with MinGW against SDL 3 built
-# from $(SDL3_SOURCE) for Windows into a cache; its tests run under Wine.
-windows: DEPS_FLAGS = --windows
-windows: deps
-	prefix=$$(scripts/build-sdl3.sh $(SDL3_SOURCE) $(WINDOWS_TOOLCHAIN)) && \
-	cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) -DQUORIX_SDL=3 \
-		-DSDL3_DIR="$$prefix/lib/cmake/SDL3" -DQUORIX_SDL3_SOURCE=$(abspath $(SDL3_SOURCE)) && \
+windows: configure-windows
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target quorix
 
 # The start under Wine is compared with the Linux game of the same source, and the soak's
 # pinned games end in the hashes pinned on Linux.
-test-windows: windows
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+test-windows: windows configure-desktop
 	cmake --build $(BUILD) -j $(JOBS) --target quorix quorix_icons quorix_screen_text quorix_wm_close
-	cmake -S . -B $(WINDOWS_BUILD) -DQUORIX_LINUX_BUILD=$(abspath $(BUILD))
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
 
@@ -72,46 +130,28 @@ windows-installer: windows
 	@echo "windows-installer: quorix-$(VERSION)-setup.exe"
 
 bench: BENCH_FLAGS = -DQUORIX_BENCH=ON
-bench: DEPS_FLAGS = --bench
 bench: build
 	scripts/with-xvfb.sh $(abspath $(BUILD))/bench/quorix_bench $(BENCH_ARGS)
 
 screenshots: build
 	scripts/screenshots.sh $(abspath $(BUILD))/quorix docs
 
-deps:
-	scripts/install-deps.sh $(DEPS_FLAGS)
+# What `make test` needs; each target installs its own groups (scripts/install-deps.sh).
+deps: deps-desktop
 
-build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(BENCH_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS)
-
-# The game as a web page in $(WEB_BUILD)/site/: Debian's emscripten, SDL 3 built for it from
-# $(SDL3_SOURCE) into a cache. The emscripten package's own cache is read only, so the
-# build works in a copy of it; emscripten's tools find Debian's node modules by NODE_PATH.
-WEB_ENV = EM_CACHE=$(abspath $(WEB_BUILD))/em-cache NODE_PATH=/usr/share/nodejs
-web: DEPS_FLAGS = --web
-web: deps
-	@test -f $(WEB_BUILD)/em-cache/.copied || { rm -rf $(WEB_BUILD)/em-cache && mkdir -p $(WEB_BUILD) && \
-	  cp -r "$$(dirname "$$(realpath "$$(command -v emcc)")")/cache" $(WEB_BUILD)/em-cache && touch $(WEB_BUILD)/em-cache/.copied; }
-	prefix=$$($(WEB_ENV) scripts/build-sdl3.sh $(SDL3_SOURCE) $(WEB_TOOLCHAIN)) && \
-	$(WEB_ENV) cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/$(WEB_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
-	  -DQUORIX_SDL=3 -DQUORIX_TESTS=OFF -DSDL3_DIR="$$prefix/lib/cmake/SDL3" && \
-	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+web: configure-web
+	$(web.env) cmake --build $(WEB_BUILD) -j $(JOBS)
 	@echo "web: the page is in $(WEB_BUILD)/site/"
 
 serve-web: web
 	node web/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
-# The page played in headless Chromium by tests/web/ (its one npm package is the registry's
-# tarball, kept in tests/web/vendor/ and pinned with its checksum by the lock file, so the
-# pass needs no network), read with the desktop build's screen-text helper; then the soak's
-# games under node.
-test-web: DEPS_FLAGS = --web
-test-web: web
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(BENCH_FLAGS)
+# The page played in headless Chromium by tests/web/ (its one npm package installed by
+# npm ci from the registry, pinned with its checksum by the lock file), read with the
+# desktop build's screen-text helper; then the soak's games under node.
+test-web: web configure-desktop deps-browser
 	cmake --build $(BUILD) -j $(JOBS) --target quorix_screen_text
-	cd tests/web && npm ci --offline --no-audit --no-fund --loglevel=error
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	node tests/web/play.mjs --site $(WEB_BUILD)/site --screen-text $(BUILD)/tests/e2e/quorix_screen_text \
 	  --artefacts $(WEB_BUILD)/test-artefacts
 	node tests/web/soak.mjs $(WEB_BUILD)/web/quorix_soak_web.js

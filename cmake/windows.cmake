@@ -3,7 +3,8 @@
 # icons, metainfo) have no place here.
 set_target_properties(quorix PROPERTIES WIN32_EXECUTABLE ON)
 # Nothing beside the exe but Windows' own DLLs: the C++ and thread runtimes go inside.
-target_link_options(quorix PRIVATE -static -s)
+# No link time in the header: two builds of one commit are the same bytes.
+target_link_options(quorix PRIVATE -static -s -Wl,--no-insert-timestamp)
 
 # The icon comes from the ship's part table, as the Linux icons do, drawn by the same
 # writer built for this machine: the exe carries every size Explorer asks for.

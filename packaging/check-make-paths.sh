@@ -12,7 +12,7 @@ abs3=/var/tmp/quorix-packager/build-sdl3
 absw=/var/tmp/quorix-packager/build-windows
 absweb=/var/tmp/quorix-packager/build-web
 
-targets=$({ make -C "$source_dir" -qp 2>/dev/null || true; } | sed -n 's/^\.PHONY: //p' | tr ' ' '\n' | grep -vx deps | sort -u)
+targets=$({ make -C "$source_dir" -qp 2>/dev/null || true; } | sed -n 's/^\.PHONY: //p' | tr ' ' '\n' | grep -v "^deps" | sort -u)  # set-up names no folder
 [[ -n "$targets" ]] || fail "no targets found in $source_dir/Makefile"
 for target in $targets; do
     commands=$(make -C "$source_dir" -n --no-print-directory "$target" BUILD="$abs" SDL3_BUILD="$abs3" WINDOWS_BUILD="$absw" WEB_BUILD="$absweb" 2>&1) ||

@@ -1,6 +1,7 @@
 // The game as the entry point (platform/entry.h) runs it: start, one pass of the loop
 // at a time, finish. A pass is the same on the desktop and in the browser; where they
 // differ is the media layer's.
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -9,6 +10,9 @@
 #include "app/command_line.h"
 #include "app/data_folder.h"
 #include "app/loop.h"
+#include "app/options.h"
+#include "app/settings.h"
+#include "app/settings_keeper.h"
 #include "app/states.h"
 #include "core/geometry.h"
 #include "core/world.h"
@@ -30,7 +34,44 @@ struct Game {
     Input input;
     Shake shake;
     DrawList frame;
+    // The player's settings, read once at start; the options screen changes them.
+    Settings settings;
+    OptionsMenu options;
+    std::array<KeyMap, kKeyScreenCount> keyMaps;
+    SettingsKeeper keeper{kSettingsFile};
 };
+
+namespace {
+
+// What the settings change outside the render pass: volumes, scaling, the keys.
+void applySettings(Game& g) {
+    g.audio.setGains(volumeGain(g.settings.musicVolume), volumeGain(g.settings.effectsVolume));
+    g.platform.setWholeScaling(g.settings.scaling == Scaling::Whole);
+    for (std::size_t i = 0; i < kKeyScreenCount; ++i) {
+        g.keyMaps[i] = keyMapFor(g.settings.keys, static_cast<KeyScreen>(i));
+    }
+}
+
+View viewOf(const Game& g) {
+    const Settings& s = g.settings;
+    return {s.palette, s.blink, g.audio.muted() || (s.musicVolume == 0 && s.effectsVolume == 0)};
+}
+
+void drawNoScreen(DrawList&, const World&, float, float) {}
+
+// The options screen reads the keys as they are, everything else through the player's
+// map; a change is applied at once and kept in the settings file.
+void runOptions(Game& g) {
+    const OptionsChange changed =
+        g.options.update(g.input, g.world.state, g.loop.paused, g.settings, g.platform.fullscreen());
+    if (changed.toggleFullscreen) g.platform.toggleFullscreen();
+    if (!changed.settings) return;
+    applySettings(g);
+    g.keeper.keep(g.settings);
+    g.platform.filesWritten();
+}
+
+}  // namespace
 
 Game* startGame(int argc, char** argv, int& status) {
     CommandLine args;
@@ -45,6 +86,7 @@ Game* startGame(int argc, char** argv, int& status) {
         return nullptr;
     }
     auto g = std::make_unique<Game>();
+    g->settings = loadSettings(kSettingsFile, stderr);  // a bad file is the defaults, never a failed start
     if (!g->platform.open("Quorix Release - SDL3", static_cast<int>(kWindowWidth), static_cast<int>(kWindowHeight))) {
         status = 1;
         return nullptr;
@@ -52,6 +94,8 @@ Game* startGame(int argc, char** argv, int& status) {
     g->audio.open();  // silent without a device; never a reason to stop
     g->platform.fitToScreen();
     g->platform.openGamepads();
+    applySettings(*g);
+    if (g->settings.fullscreen) g->platform.setFullscreen(true);
     g->world = makeWorld(static_cast<unsigned>(std::time(nullptr)));
     g->clock = FrameClock{g->platform.ticks()};
     return g.release();
@@ -66,7 +110,10 @@ PassReport runPass(Game& g) {
     if (waitsForEvents(loop)) g.platform.waitForEvents(!loop.hidden);
     const std::uint64_t ticks = g.platform.ticks();
     g.input.advance();
+    g.platform.setKeyMap(g.options.isOpen() ? KeyMap{}
+                                            : g.keyMaps[static_cast<std::size_t>(keyScreenOf(g.world.state))]);
     g.platform.pollInput(g.input, loop.events);
+    runOptions(g);
     const LoopPass pass = stepLoop(loop, g.world, g.clock, ticks, g.input, g.shake);
     if (pass.toggleFullscreen) g.platform.toggleFullscreen();
     // loop.paused is the one place that says the game is paused; a game nobody
@@ -81,7 +128,10 @@ PassReport runPass(Game& g) {
         g.platform.filesWritten();
     }
     if (pass.draw) {
-        renderFrame(g.frame, g.world, g.shake.x, g.shake.y, stateRow(g.world.state).screen);
+        const ShakeLevel shake = g.settings.shake;
+        renderFrame(g.frame, g.world, shakeSeen(shake, g.shake.x), shakeSeen(shake, g.shake.y),
+                    g.options.isOpen() ? drawNoScreen : stateRow(g.world.state).screen, viewOf(g));
+        if (g.options.isOpen()) g.options.draw(g.frame, g.settings, g.platform.fullscreen());
         if (loop.paused) drawPauseOverlay(g.frame);
         g.platform.present(g.frame);
     }
@@ -94,6 +144,7 @@ int finishGame(Game* g) {
     g->audio.close();
     g->platform.close();
     gameSaver().finish();  // the window is gone; a save still running is not lost
+    g->keeper.finish();
     delete g;
     return 0;
 }

@@ -67,7 +67,7 @@ void Mixer::addVoice(Voice& v, int n) {
         const int offset = v.sample - s.start;  // the layer's own sample at the chunk's start
         const int to = std::min(n, s.envelope.n - offset);
         for (int j = std::max(0, -offset); j < to; ++j) {
-            sum_[j] += l.level * s.envelope.at(offset + j) * s.osc.next(l.wave, s.step, l.duty);
+            sum_[j] += effectsGain_ * (l.level * s.envelope.at(offset + j) * s.osc.next(l.wave, s.step, l.duty));
             s.step *= s.sweep;
         }
     }
@@ -90,7 +90,7 @@ void Mixer::mix(float* out, int frames) {
     }
     for (int done = 0; done < frames; done += kChunk) {
         const int n = std::min(kChunk, frames - done);
-        for (int j = 0; j < n; ++j) sum_[j] = music_.next();
+        for (int j = 0; j < n; ++j) sum_[j] = musicGain_ * music_.next();
         for (Voice& v : voices_) {
             if (v.active) addVoice(v, n);
         }

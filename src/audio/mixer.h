@@ -27,6 +27,11 @@ public:
     // Muted, the output is silence and cues are dropped; unmuting starts clean.
     void setMuted(bool muted);
     bool muted() const { return muted_; }
+    // The player's volumes as gains, 0 to 1 (1 leaves every sample as it was).
+    void setGains(float music, float effects) {
+        musicGain_ = music;
+        effectsGain_ = effects;
+    }
 
     // Writes frames stereo frames, left then right, each within kOutputPeak.
     void mix(float* out, int frames);
@@ -62,6 +67,8 @@ private:
     std::uint32_t started_ = 0;
     TunePlayer music_;
     bool muted_ = false;
+    float musicGain_ = 1;
+    float effectsGain_ = 1;
     float smoothing_;  // low-pass coefficient: takes the edge off the squares
     float smoothed_ = 0;
     float release_;  // limiter: how fast the gain recovers

@@ -65,10 +65,13 @@ inline constexpr PadBinding kPadBindings[] = {
     {PadButton::RightShoulder, Key::Num4},  // shop: extra life
     {PadButton::Start, Key::Return},        // start a game, back to the title
     {PadButton::Start, Key::P},             // pause and resume
+    {PadButton::Back, Key::O},              // options, from the title; no rule reads it
+    {PadButton::DpadUp, Key::Up},           // the options' rows; no rule reads these
+    {PadButton::DpadDown, Key::Down},       //
 };
 
 // The left stick steers like the d-pad, the right trigger fires like South, and the
-// left trigger buys shop item 5: Back stays free, so "back" never spends credits.
+// left trigger buys shop item 5: Back opens only the options, so "back" never spends credits.
 inline constexpr Key kRightTriggerKey = Key::Space;
 inline constexpr Key kLeftTriggerKey = Key::Num5;
 

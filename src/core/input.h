@@ -14,6 +14,7 @@ enum class Key : int {
     D = 7,
     H = 11,
     M = 16,
+    O = 18,
     P = 19,
     R = 21,
     Num1 = 30,
@@ -27,6 +28,8 @@ enum class Key : int {
     F11 = 68,
     Right = 79,
     Left = 80,
+    Down = 81,
+    Up = 82,
     LeftAlt = 226,
     RightAlt = 230,
 };

@@ -157,3 +157,7 @@ void Audio::play(const CueSet& cues, Tune tune) {
 void Audio::toggleMute() { impl_->box.muted.store(!muted(), std::memory_order_relaxed); }
 bool Audio::muted() const { return impl_->box.muted.load(std::memory_order_relaxed); }
 void Audio::setSilenced(bool silenced) { impl_->box.silenced.store(silenced, std::memory_order_relaxed); }
+void Audio::setGains(float music, float effects) {
+    impl_->box.musicGain.store(music, std::memory_order_relaxed);
+    impl_->box.effectsGain.store(effects, std::memory_order_relaxed);
+}

@@ -26,6 +26,8 @@ public:
     // The player's mute (the M key).
     void toggleMute();
     bool muted() const;
+    // The player's volumes as gains, 0 to 1.
+    void setGains(float music, float effects);
     // Silence for the loop's own reasons, such as a paused game; independent of mute.
     void setSilenced(bool silenced);
 

@@ -178,7 +178,7 @@ void Platform::Impl::noteEvent(const SDL_Event& e, Input& in, WindowEvents& ev) 
     // A press shorter than a frame is in no snapshot; its events keep it.
     std::size_t code = 0;
     bool down = false;
-    if (sdl::keyChange(e, code, down)) in.keyEvent(code, down);
+    if (sdl::keyChange(e, code, down)) mapKeyEvent(keys, code, down, in);
     notePadKeys(e, in);
     noteWindowEvent(e, ev);
     notePadEvent(e);
@@ -192,13 +192,15 @@ void Platform::pollInput(Input& in, WindowEvents& ev) {
     int count = 0;
     const auto* keys = SDL_GetKeyboardState(&count);  // Uint8 on SDL 2, bool on SDL 3
     const int n = std::min(count, static_cast<int>(kScancodeCount));
-    for (int i = 0; i < n; ++i) in.now[static_cast<std::size_t>(i)] = keys[i] != 0;
+    mapSnapshot(impl_->keys, keys, static_cast<std::size_t>(n), in);
     impl_->applyPads(in);
 #ifdef __EMSCRIPTEN__
     in.set(Key::Escape, false);
     in.quitRequested = false;
 #endif
 }
+
+void Platform::setKeyMap(const KeyMap& map) { impl_->keys = map; }
 
 void Platform::takeEvent(const SDL_Event& event) { impl_->handed.push_back(event); }
 

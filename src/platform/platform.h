@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/controls.h"
 #include "core/input.h"
 #include "core/window_events.h"
 #include "render/drawlist.h"
@@ -61,6 +62,15 @@ public:
     // Desktop fullscreen on or off; the picture is letterboxed either way. In the
     // browser, the page's fullscreen, which holds the canvas and scales it.
     void toggleFullscreen();
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+
+    // Only whole multiples of the picture, crisp (smaller windows still get it filtered),
+    // or any size that fits, filtered where it is not whole.
+    void setWholeScaling(bool whole);
+
+    // The player's keys onto the rules': pollInput reads every key through it.
+    void setKeyMap(const KeyMap& map);
 
     // The game has written its files (the table, say): the browser keeps its folder in
     // IndexedDB and writes it back now; a desktop's disk needs nothing more.

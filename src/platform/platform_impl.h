@@ -67,6 +67,8 @@ struct Platform::Impl {
     // window.cpp: the picture keeps its logical size in a window of any size.
     int logicalW = 0;
     int logicalH = 0;
+    bool wholeScaling = false;
+    KeyMap keys;
     SDL_Texture* picture = nullptr;  // made the first time the window is not 1x
     void fitToScreen();
     bool beginScaledPicture();  // false at 1x: the list is drawn straight to the window

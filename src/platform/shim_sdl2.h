@@ -15,7 +15,8 @@ inline constexpr Uint32 kQuitEvent = SDL_QUIT;
 
 inline bool initVideo() { return SDL_Init(SDL_INIT_VIDEO) == 0; }
 inline SDL_Window* createWindow(const char* title, int w, int h) {
-    return SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, 0);
+    // Every pixel of a high-density screen, where the system has them to give.
+    return SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, SDL_WINDOW_ALLOW_HIGHDPI);
 }
 inline SDL_Renderer* createRenderer(SDL_Window* window) { return SDL_CreateRenderer(window, -1, 0); }
 inline void setVSync(SDL_Renderer* r, bool on) { SDL_RenderSetVSync(r, on ? 1 : 0); }

@@ -14,7 +14,10 @@ inline constexpr const char* kVideoDriverHint = SDL_HINT_VIDEO_DRIVER;  // also 
 inline constexpr Uint32 kQuitEvent = SDL_EVENT_QUIT;
 
 inline bool initVideo() { return SDL_Init(SDL_INIT_VIDEO); }
-inline SDL_Window* createWindow(const char* title, int w, int h) { return SDL_CreateWindow(title, w, h, 0); }
+// Every pixel of a high-density screen, where the system has them to give.
+inline SDL_Window* createWindow(const char* title, int w, int h) {
+    return SDL_CreateWindow(title, w, h, SDL_WINDOW_HIGH_PIXEL_DENSITY);
+}
 inline SDL_Renderer* createRenderer(SDL_Window* window) { return SDL_CreateRenderer(window, nullptr); }
 inline void setVSync(SDL_Renderer* r, bool on) { SDL_SetRenderVSync(r, on ? 1 : 0); }
 inline void setLogOutput(SDL_LogOutputFunction f) { SDL_SetLogOutputFunction(f, nullptr); }

@@ -28,7 +28,7 @@ void Platform::Impl::fitToScreen() {
     if (sdl::usableBounds(window, usable)) {
         const Frame f = frameOf(window);
         const PixelSize room{usable.w - f.left - f.right, usable.h - f.top - f.bottom};
-        const PixelSize fitted = fitWindow({logicalW, logicalH}, room);
+        const PixelSize fitted = openingSize({logicalW, logicalH}, room);
         if (fitted != PixelSize{logicalW, logicalH}) {
             // A window manager may also shrink an oversized window as it maps it; the
             // size asked for here must be the last word, so each request is waited for.
@@ -63,7 +63,8 @@ void Platform::Impl::endScaledPicture() {
     SDL_SetRenderTarget(renderer, nullptr);
     int w = 0, h = 0;
     sdl::outputSize(renderer, w, h);
-    const PixelRect box = letterbox({w, h}, {logicalW, logicalH});
+    const PixelRect box =
+        wholeScaling ? wholeLetterbox({w, h}, {logicalW, logicalH}) : letterbox({w, h}, {logicalW, logicalH});
     sdl::setNearestScaling(picture, isWholeScale(box, {logicalW, logicalH}));
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -92,3 +93,8 @@ void Platform::toggleFullscreen() { quorix_web_toggle_fullscreen(); }
 void Platform::fitToScreen() { impl_->fitToScreen(); }
 void Platform::toggleFullscreen() { sdl::setFullscreen(impl_->window, !sdl::isFullscreen(impl_->window)); }
 #endif
+void Platform::setFullscreen(bool on) {
+    if (impl_->window && sdl::isFullscreen(impl_->window) != on) toggleFullscreen();
+}
+bool Platform::fullscreen() const { return impl_->window && sdl::isFullscreen(impl_->window); }
+void Platform::setWholeScaling(bool whole) { impl_->wholeScaling = whole; }

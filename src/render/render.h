@@ -3,6 +3,7 @@
 
 #include "core/world.h"
 #include "render/drawlist.h"
+#include "render/view.h"
 
 // What a state shows between the particles and the status panel: the play field or
 // one of the menu screens. Each state's is in the table of states (app/states.h).
@@ -11,3 +12,10 @@ using Screen = void (*)(DrawList& out, const World& w, float shakeX, float shake
 // Clears `out` and fills it with the whole frame: backdrop, particles, the screen of
 // the state in force, status panel.
 void renderFrame(DrawList& out, const World& w, float shakeX, float shakeY, Screen screen);
+
+// The same as the player has asked to see it (palette, blink, the sound-off note); the
+// default view draws exactly what renderFrame does.
+void renderFrame(DrawList& out, const World& w, float shakeX, float shakeY, Screen screen, const View& view);
+
+// Where the sound-off note goes: in the status panel in play, in a corner on the menus.
+bool playShowsPanelNote(GameState s);

@@ -60,10 +60,9 @@ struct MenuScreen {
 };
 
 constexpr Line kTitleLines[] = {
-    {240, 410, "PRESS ENTER TO START"},
-    {250, 460, "PRESS H FOR HIGHSCORES"},
-    {260, 510, "MOVE: A / D | FIRE: SPACE"},
-    {270, 550, "BOMB: B"},
+    {240, 410, "PRESS ENTER TO START"},      {250, 460, "PRESS H FOR HIGHSCORES"},
+    {260, 510, "MOVE: A / D | FIRE: SPACE"}, {270, 550, "BOMB: B"},
+    {270, 600, "O OPTIONS   V REPLAYS"},  // the screens added around the rules
 };
 
 // The offers come from the shop itself, between the credits and these lines.

@@ -4,27 +4,22 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <tuple>
 
 #include "render/field_clip.h"
 #include "render/ship_parts.h"
 
 namespace {
 
-constexpr Colour kPowerUpColour{40, 255, 140, 255};
-constexpr Colour kHostileShotColour{255, 60, 90, 255};
-constexpr Colour kShipShotColour{255, 240, 60, 255};  // the ship's and the drones' alike
-constexpr Colour kBossColour{220, 40, 250, 255};
 constexpr Colour kBossBarBackColour{80, 80, 80, 255};
-constexpr Colour kDroneColour{100, 200, 255, 255};
 constexpr Rect kBossBar{50, 30, 600, 16};  // fixed to the screen, full width at full health
 constexpr float kDroneSize = 8;
 
 // Enemy colour by type; any type but 2, 3 and 4 looks like type 1.
-Colour enemyColour(int type) {
-    constexpr Colour kByType[] = {{50, 210, 255, 255}, {255, 255, 50, 255}, {255, 100, 50, 255}, {200, 50, 255, 255}};
-    static_assert(std::size(kByType) == kEnemyTypeCount, "one colour per enemy type");
-    if (type < 1 || type > kEnemyTypeCount) return kByType[0];
-    return kByType[type - 1];
+Colour enemyColour(const FieldPalette& palette, int type) {
+    static_assert(std::tuple_size_v<decltype(palette.enemies)> == kEnemyTypeCount, "one colour per enemy type");
+    if (type < 1 || type > kEnemyTypeCount) return palette.enemies[0];
+    return palette.enemies[static_cast<std::size_t>(type - 1)];
 }
 
 // Every rectangle gets its own colour change, as the replay is one call per command.
@@ -55,17 +50,17 @@ bool shipShown(float invulnTimer) { return invulnTimer <= 0 || static_cast<int>(
 
 // The body shakes with the field; the bar stays put and its fill is not clamped, so a
 // boss at zero or negative health shows an empty or negative-width fill.
-void drawBoss(DrawList& out, const Boss& b, float shakeX, float shakeY) {
-    fillShaken(out, kBossColour, {b.x, b.y, b.w, b.h}, shakeX, shakeY);
+void drawBoss(DrawList& out, Colour colour, const Boss& b, float shakeX, float shakeY) {
+    fillShaken(out, colour, {b.x, b.y, b.w, b.h}, shakeX, shakeY);
     fill(out, kBossBarBackColour, kBossBar);
-    fill(out, kBossColour, {kBossBar.x, kBossBar.y, b.hp / b.maxHp * kBossBar.w, kBossBar.h});
+    fill(out, colour, {kBossBar.x, kBossBar.y, b.hp / b.maxHp * kBossBar.w, kBossBar.h});
 }
 
 // Each drone's square is centred on the ship's centre line plus its offset.
-void drawDrones(DrawList& out, const Player& p, float shakeX, float shakeY) {
+void drawDrones(DrawList& out, Colour colour, const Player& p, float shakeX, float shakeY) {
     for (const Drone& d : p.drones) {
         const Rect r{p.x + p.w * 0.5f + d.offsetX - kDroneSize * 0.5f, p.y + d.offsetY, kDroneSize, kDroneSize};
-        fillShaken(out, kDroneColour, r, shakeX, shakeY);
+        fillShaken(out, colour, r, shakeX, shakeY);
     }
 }
 
@@ -88,30 +83,42 @@ void drawParticles(DrawList& out, const World& w, float shakeX, float shakeY) {
 }
 
 void drawWorld(DrawList& out, const World& w, float shakeX, float shakeY) {
+    drawWorldViewed(out, w, shakeX, shakeY, {});
+}
+
+void drawWorldViewed(DrawList& out, const World& w, float shakeX, float shakeY, const View& view) {
+    const FieldPalette& palette = paletteOf(view.palette);
     // Spent bullets and power-ups still listed are drawn; the sweep decides what is gone.
-    for (const PowerUp& p : w.powerUps) fillShaken(out, kPowerUpColour, {p.x, p.y, p.w, p.h}, shakeX, shakeY);
+    for (const PowerUp& p : w.powerUps) fillShaken(out, palette.powerUp, {p.x, p.y, p.w, p.h}, shakeX, shakeY);
     for (const Bullet& b : w.bullets) {
-        fillShaken(out, b.hostile ? kHostileShotColour : kShipShotColour, {b.x, b.y, b.w, b.h}, shakeX, shakeY);
+        fillShaken(out, b.hostile ? palette.hostileShot : palette.shipShot, {b.x, b.y, b.w, b.h}, shakeX, shakeY);
     }
     for (const Enemy& e : w.enemies) {
-        if (e.alive) fillShaken(out, enemyColour(e.type), {e.x, e.y, e.w, e.h}, shakeX, shakeY);
+        if (e.alive) fillShaken(out, enemyColour(palette, e.type), {e.x, e.y, e.w, e.h}, shakeX, shakeY);
     }
     for (const Boss& b : w.bosses) {
-        if (b.alive) drawBoss(out, b, shakeX, shakeY);
+        if (b.alive) drawBoss(out, palette.boss, b, shakeX, shakeY);
     }
-    drawDrones(out, w.player, shakeX, shakeY);
-    drawShip(out, w, shakeX, shakeY);
+    drawDrones(out, palette.drone, w.player, shakeX, shakeY);
+    drawShipViewed(out, w, shakeX, shakeY, view.blink);
     drawTexts(out, w.texts, shakeX, shakeY);
 }
 
 void drawShip(DrawList& out, const World& w, float shakeX, float shakeY) {
+    drawShipViewed(out, w, shakeX, shakeY, HitBlink::Hide);
+}
+
+void drawShipViewed(DrawList& out, const World& w, float shakeX, float shakeY, HitBlink blink) {
     const Player& p = w.player;
-    if (!shipShown(p.invulnTimer)) return;  // the halo blinks with the ship
+    // The halo blinks with the ship; a player who asked for it sees a faint ship instead.
+    const bool shown = shipShown(p.invulnTimer);
+    if (!shown && blink == HitBlink::Hide) return;
     const std::uint8_t flame = flameAlpha(w.flamePhase);
     for (const ShipPart& part : kShipParts) {
         if (part.kind == PartKind::Halo && !p.hasShield) continue;
         Colour c = part.colour;
         if (part.kind == PartKind::Flame) c.a = flame;
+        if (!shown) c.a = static_cast<std::uint8_t>(c.a / 3);
         fillShaken(out, c, shipPartRect(part, {p.x, p.y, p.w, p.h}), shakeX, shakeY);
     }
 }

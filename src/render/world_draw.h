@@ -3,6 +3,7 @@
 
 #include "core/world.h"
 #include "render/drawlist.h"
+#include "render/view.h"
 
 // Particles in list order, each faded by the share of its life it has left.
 void drawParticles(DrawList& out, const World& w, float shakeX, float shakeY);
@@ -13,3 +14,8 @@ void drawWorld(DrawList& out, const World& w, float shakeX, float shakeY);
 
 // The ship's parts, or nothing at all in a hidden frame of its invulnerability blink.
 void drawShip(DrawList& out, const World& w, float shakeX, float shakeY);
+
+// The same as the player has asked to see it: the palette, and the blink's hidden frames
+// dimmed or not. With the default view, exactly drawWorld and drawShip.
+void drawWorldViewed(DrawList& out, const World& w, float shakeX, float shakeY, const View& view);
+void drawShipViewed(DrawList& out, const World& w, float shakeX, float shakeY, HitBlink blink);

@@ -1,36 +1,32 @@
-// What the table's rules (highscores.cpp) need from the system, and nothing more: one half
-// per system implements these (file_posix.cpp; a Win32 half beside it), the way SQLite keeps
-// a unix and a win32 file layer under one face. Nothing here knows the table's format, and
-// nothing outside src/store includes this.
+// What the game's files need from the system, and nothing more: one half per system
+// implements these (file_posix.cpp, file_win32.cpp), the way SQLite keeps a unix and a win32
+// file layer under one face. The halves move bytes; what the bytes mean (the table's format,
+// its merge, the settings' keys) is the callers'. Nothing here knows any file's format, and
+// nothing here calls back into the code above it.
 //
 // Each half keeps the same promises:
 // - Only a regular file is read, and opening it never waits (a FIFO, a device, a socket or a
-//   folder at the name is Unreadable, at once).
-// - Only a missing file is an empty table; a file that is there but cannot be read is never
-//   written over.
-// - A save replaces the file in one step (a crash or a full disk leaves the old table or the
-//   new one, whole) and leaves no temporary behind when it fails; where the folder refuses the
-//   replace, or the new file could not have the old one's owner, a file the saver may write
-//   is rewritten in place, the very file that was read.
-// - The table stays its owner's, and a table that no one may write (no write permission at
-//   all, a read-only attribute) is left alone by every saver, administrators too.
-// - A link leads a save only when the saver or the system made it; the table it leads to is
-//   the one saved, in its own folder.
-// - Two saves at once do not lose each other's scores: the read, the merge and the write run
-//   under a lock that works in any folder a save works in, waited for a second at most.
-// - A save that writes nothing says why, in a few words (SaveResult::reason).
+//   folder at the name is Unreadable, at once); no more than the caller's limit is read.
+// - A write replaces the file in one step (a new file beside it, created exclusively, flushed,
+//   renamed over it): a crash or a full disk leaves the old file or the new one, whole, and a
+//   failed write leaves no temporary behind.
+// - An Update (the high-score table's read-merge-write) adds: only a missing file is empty,
+//   and a file that is there but cannot be read is never written over; the file stays its
+//   owner's, and one that no one may write (no write bit at all, a read-only attribute) is
+//   left alone by every saver, administrators too; a link leads the write only when the saver
+//   or the system made it; where the folder refuses the replace, or a replacement would lose
+//   something the old file has (its owner, its access list), the very file that was read is
+//   rewritten in place; two updates at once do not lose each other's bytes (a lock); and an
+//   update that writes nothing says why, in a few words.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
+#include <memory>
 #include <string>
-#include <vector>
-
-// The table's reader and a save's result are the table's (store/highscores.h); this face
-// only names them, so the table's header does not come back to it through here.
-struct HighScoreReader;
-struct SaveResult;
+#include <string_view>
 
 namespace store {
 
@@ -43,25 +39,62 @@ struct Stamp {
     bool operator==(const Stamp&) const = default;
 };
 
-enum class Found : std::uint8_t { Missing, Table, Unreadable };
+enum class Found : std::uint8_t { Missing, File, Unreadable };
 
-struct Read {
+struct Contents {
     Found found = Found::Unreadable;
-    Stamp stamp;  // when found is Table
+    Stamp stamp;        // when found is File
+    std::string bytes;  // at most the limit asked for
+    bool cut = false;   // the file was longer than the limit: its tail was not read
 };
 
-// Feeds the bytes of `file` to `reader`, no further than the size it had when it was stamped
-// and no further than the reader wants.
-Read readFile(const std::filesystem::path& file, HighScoreReader& reader);
+// Reads at most `limit` bytes of the regular file `file`, and no further than the size it had
+// when it was stamped (a file that grows while it is read still ends).
+Contents readFile(const std::filesystem::path& file, std::size_t limit);
 
 // The stamp `file` has now; false when there is no regular file to stamp.
 bool stampFile(const std::filesystem::path& file, Stamp& stamp);
 
-// The new text of the table, made from the table the save found (none for a missing file).
-using Merge = std::function<std::string(const std::vector<int>& found)>;
+struct Written {
+    bool ok = false;
+    std::string reason;  // why nothing was written, in a few words for the log
+};
 
-// Under the lock: reads `file`, calls `merge` once when the table may be written, and puts
-// its text in place. The reason says in a few words why nothing was written.
-SaveResult saveFile(const std::filesystem::path& file, const Merge& merge);
+// Puts `bytes` in place of `file` in one step. A new file gets the mode a plain write would
+// give it; a replaced one keeps its mode (never set-id bits).
+Written writeFile(const std::filesystem::path& file, std::string_view bytes);
+
+// Creates the folder `folder` (its parent must exist; only its owner may enter it, on POSIX)
+// if it is missing; true when a folder is there afterwards.
+bool makeFolder(const std::filesystem::path& folder);
+
+// One read-merge-write of a file that other games may be updating at the same moment: the
+// high-score table. Made, it holds the file's lock and has read it; put() writes the new
+// bytes; destroyed, it lets the lock go.
+class Update {
+public:
+    // Finds `file`, locks it (waiting at most `wait` for another update to end), and reads at
+    // most `limit` bytes of it. A missing file is created empty to hold the lock, and removed
+    // again when nothing is put.
+    Update(const std::filesystem::path& file, std::size_t limit, std::chrono::milliseconds wait);
+    ~Update();
+    Update(const Update&) = delete;
+    Update& operator=(const Update&) = delete;
+
+    // Whether the file may be written: ok, or why not (it could not be read, it is read only,
+    // it is behind another user's link, another update held it, ...).
+    const Written& opened() const;
+
+    // What was read: Missing when there was no file, File otherwise (when opened()).
+    const Contents& contents() const;
+
+    // Puts `bytes` in place of the file read, in one step where it can. Once only.
+    Written put(std::string_view bytes);
+
+    struct State;  // the half's own
+
+private:
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace store

@@ -12,12 +12,12 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <random>
 #include <string>
 #include <system_error>
 #include <thread>
 
 #include "store/file.h"
-#include "store/highscores.h"
 
 namespace store {
 
@@ -33,18 +33,23 @@ Stamp stampOf(const struct stat& st) {
 
 Found failedLookup() { return errno == ENOENT ? Found::Missing : Found::Unreadable; }
 
-// Reads the open regular file, no further than the size it had when stamped, so a file that
-// grows while it is read still ends.
-bool readOpenFile(int fd, off_t size, HighScoreReader& reader) {
-    std::array<char, 1 << 16> buffer;
-    for (off_t left = size; left > 0;) {
-        const ssize_t n = ::read(fd, buffer.data(), std::min<off_t>(left, buffer.size()));
+// Reads the open regular file from where it stands (its start), at most `limit` bytes and no further than the
+// size it had when stamped, so a file that grows while it is read still ends.
+bool readOpenFile(int fd, const struct stat& st, std::size_t limit, Contents& contents) {
+    const auto size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+    contents.cut = size > limit;
+    contents.bytes.resize(std::min(size, limit));
+    std::size_t done = 0;
+    while (done < contents.bytes.size()) {
+        const ssize_t n = ::read(fd, contents.bytes.data() + done, contents.bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
-        if (n == 0) break;
-        if (!feedHighScores(reader, {buffer.data(), static_cast<std::size_t>(n)})) break;
-        left -= n;
+        if (n == 0) break;  // shrunk meanwhile
+        done += static_cast<std::size_t>(n);
     }
+    contents.bytes.resize(done);
+    contents.found = Found::File;
+    contents.stamp = stampOf(st);
     return true;
 }
 
@@ -52,20 +57,20 @@ bool readOpenFile(int fd, off_t size, HighScoreReader& reader) {
 
 // Only a regular file is opened, and without blocking, so a FIFO, a socket, a device or a
 // directory put there reads as unreadable and is never waited on.
-Read readFile(const std::filesystem::path& file, HighScoreReader& reader) {
+Contents readFile(const std::filesystem::path& file, std::size_t limit) {
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return {failedLookup(), {}};
+    if (::stat(file.c_str(), &st) != 0) return {failedLookup(), {}, {}, false};
     if (!S_ISREG(st.st_mode)) return {};
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return {failedLookup(), {}};
-    Read read;
+    if (fd < 0) return {failedLookup(), {}, {}, false};
+    Contents contents;
     // The name may have changed hands since the stat: check what was opened.
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fcntl(fd, F_SETFL, 0) == 0 &&
-        readOpenFile(fd, st.st_size, reader)) {
-        read = {Found::Table, stampOf(st)};
+    if (!(::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fcntl(fd, F_SETFL, 0) == 0 &&
+          readOpenFile(fd, st, limit, contents))) {
+        contents = {};
     }
     ::close(fd);
-    return read;
+    return contents;
 }
 
 bool stampFile(const std::filesystem::path& file, Stamp& stamp) {
@@ -81,16 +86,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-SaveResult failed(std::string reason) { return {false, std::move(reason)}; }
+Written failed(std::string reason) { return {false, std::move(reason)}; }
 
 // The reason with the system's words for `error` after it.
-SaveResult failed(const char* what, int error) {
+Written failed(const char* what, int error) {
     if (error == 0) return {false, what};
     return {false, std::string(what) + ": " + std::system_category().message(error)};
 }
 
 // Writes all of `text`, riding out interrupted and short writes.
-bool writeAll(int fd, const std::string& text) {
+bool writeAll(int fd, std::string_view text) {
     const char* next = text.data();
     std::size_t left = text.size();
     while (left > 0) {
@@ -148,8 +153,8 @@ struct Locked {
 // place, so a lock won on a file that has been replaced meanwhile is let go and taken again
 // on the file now there. A lock held elsewhere past a short wait fails the save; a file
 // system that cannot lock at all is saved to unlocked.
-SaveResult lockTable(const fs::path& file, Locked& locked) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+Written lockTable(const fs::path& file, std::chrono::milliseconds wait, Locked& locked) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
     const char* const held = "another game's save held the table for a second";
     for (;;) {
         if (std::chrono::steady_clock::now() >= deadline) return failed(held);
@@ -190,8 +195,8 @@ void removeStandIn(const fs::path& file, const Locked& locked) {
 
 // Reads the locked file, no further than the size it had when stamped, so a file that grows
 // while it is read still ends.
-bool readLocked(const Locked& locked, HighScoreReader& reader) {
-    return ::fcntl(locked.fd, F_SETFL, 0) == 0 && readOpenFile(locked.fd, locked.st.st_size, reader);
+bool readLocked(const Locked& locked, std::size_t limit, Contents& contents) {
+    return ::fcntl(locked.fd, F_SETFL, 0) == 0 && readOpenFile(locked.fd, locked.st, limit, contents);
 }
 
 // A table the saver cannot read, or may not write, is left alone. A table with no write bit
@@ -277,7 +282,7 @@ bool refusedByFolder(int error) { return error == EACCES || error == EPERM; }
 // the old file whole, and a failure leaves no temporary behind. The temporary is created
 // exclusively in the table's own folder (nothing planted under its name is followed), given
 // the table's owner and its read and write bits (never set-id bits), and synced first.
-Replaced replaceFile(const fs::path& file, const std::string& text, const Locked& locked, const Owner& owner,
+Replaced replaceFile(const fs::path& file, std::string_view text, const Locked& locked, const Owner& owner,
                      int& error) {
     std::string temporary = (folderOf(file) / (temporaryPrefix(file) + "XXXXXX")).string();
     const int fd = ::mkstemp(temporary.data());
@@ -302,7 +307,7 @@ Replaced replaceFile(const fs::path& file, const std::string& text, const Locked
 // The table where it is: a folder we may not write holding a file we may, or a file whose
 // owner a new file could not have. The very file that was read and locked is rewritten, with
 // no crash guarantee; a link put there meanwhile is not followed.
-bool rewriteInPlace(const fs::path& file, const std::string& text, const Locked& locked, int& error) {
+bool rewriteInPlace(const fs::path& file, std::string_view text, const Locked& locked, int& error) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         error = errno;
@@ -317,27 +322,60 @@ bool rewriteInPlace(const fs::path& file, const std::string& text, const Locked&
     return written;
 }
 
-SaveResult saveLocked(const fs::path& file, const Merge& merge, const Locked& locked) {
-    HighScoreReader reader;
-    if (!readLocked(locked, reader)) return failed("the table could not be read", errno);
-    if (const char* refused = refusal(file, locked)) return failed(refused);
-    const std::string text = merge(locked.created ? std::vector<int>{} : finishHighScores(reader));
-    const Owner owner = ownerFor(file, locked);
-    if (locked.created && !giveTo(locked.fd, owner)) return failed("the new table could not be given its owner", errno);
-
-    removeStaleTemporaries(file);
-    int error = 0;
-    const Replaced replaced = replaceFile(file, text, locked, owner, error);
-    if (replaced == Replaced::Done) return {true, {}};
-    if (replaced == Replaced::Refused && !locked.created && rewriteInPlace(file, text, locked, error)) {
-        return {true, {}};
+// A new file beside `file`, created exclusively under a temporary's name (nothing planted
+// there is followed), with `mode` less the umask; -1 when the folder takes none.
+int createTemporary(const fs::path& file, mode_t mode, std::string& name) {
+    static constexpr char kLetters[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static thread_local std::mt19937_64 pick{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix(6, '0');
+        for (char& c : suffix) c = kLetters[pick() % (sizeof kLetters - 1)];
+        name = (folderOf(file) / (temporaryPrefix(file) + suffix)).string();
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
-    return failed("the new table could not be written", error);
+    errno = EEXIST;
+    return -1;
 }
 
 }  // namespace
 
-SaveResult saveFile(const fs::path& file, const Merge& merge) {
+Written writeFile(const fs::path& file, std::string_view bytes) {
+    struct stat old {};
+    const bool replacing = ::stat(file.c_str(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode)) return failed("not a regular file");
+    std::string temporary;
+    const int fd = createTemporary(file, 0666, temporary);
+    if (fd < 0) return failed("no new file could be made beside it", errno);
+    bool written = (!replacing || ::fchmod(fd, old.st_mode & 0666) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int error = errno;
+    written = ::close(fd) == 0 && written;
+    if (written && ::rename(temporary.c_str(), file.c_str()) == 0) {
+        syncFolder(folderOf(file));
+        return {true, {}};
+    }
+    if (written) error = errno;
+    ::unlink(temporary.c_str());
+    return failed("it could not be written", error);
+}
+
+bool makeFolder(const fs::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+struct Update::State {
+    fs::path target;  // the file the name leads to
+    Locked locked;
+    Contents contents;
+    Written opened;
+    bool put = false;
+};
+
+namespace {
+
+Written openUpdate(const fs::path& file, std::size_t limit, std::chrono::milliseconds wait, Update::State& s) {
     // Through links of any kind, what is there must be a regular file or nothing.
     struct stat named {};
     const bool exists = ::stat(file.c_str(), &named) == 0;
@@ -346,18 +384,55 @@ SaveResult saveFile(const fs::path& file, const Merge& merge) {
 
     const Target target = writeTarget(file);
     if (target.refused) return failed(target.refused);
-    Locked locked;
-    SaveResult result = lockTable(target.path, locked);
-    if (!result.saved) return result;
+    s.target = target.path;
+    const Written locked = lockTable(s.target, wait, s.locked);
+    if (!locked.ok) return locked;
     // Links change hands too: what the name leads to must be the very file the save locked.
-    if (::stat(file.c_str(), &named) != 0 || !sameFile(named, locked.st)) {
-        result = failed("the table changed while it was saved");
-    } else {
-        result = saveLocked(target.path, merge, locked);
+    if (::stat(file.c_str(), &named) != 0 || !sameFile(named, s.locked.st)) {
+        return failed("the table changed while it was saved");
     }
-    if (!result.saved) removeStandIn(target.path, locked);
-    ::close(locked.fd);  // closing releases the lock
-    return result;
+    if (!readLocked(s.locked, limit, s.contents)) return failed("the table could not be read", errno);
+    if (s.locked.created) s.contents = {Found::Missing, {}, {}, false};
+    if (const char* refused = refusal(s.target, s.locked)) return failed(refused);
+    return {true, {}};
+}
+
+Written putLocked(const Update::State& s, std::string_view text) {
+    const Owner owner = ownerFor(s.target, s.locked);
+    if (s.locked.created && !giveTo(s.locked.fd, owner))
+        return failed("the new table could not be given its owner", errno);
+
+    removeStaleTemporaries(s.target);
+    int error = 0;
+    const Replaced replaced = replaceFile(s.target, text, s.locked, owner, error);
+    if (replaced == Replaced::Done) return {true, {}};
+    if (replaced == Replaced::Refused && !s.locked.created && rewriteInPlace(s.target, text, s.locked, error)) {
+        return {true, {}};
+    }
+    return failed("the new table could not be written", error);
+}
+
+}  // namespace
+
+Update::Update(const fs::path& file, std::size_t limit, std::chrono::milliseconds wait)
+    : state_(std::make_unique<State>()) {
+    state_->opened = openUpdate(file, limit, wait, *state_);
+}
+
+Update::~Update() {
+    if (!state_->put) removeStandIn(state_->target, state_->locked);
+    if (state_->locked.fd >= 0) ::close(state_->locked.fd);  // closing lets the lock go
+}
+
+const Written& Update::opened() const { return state_->opened; }
+const Contents& Update::contents() const { return state_->contents; }
+
+Written Update::put(std::string_view bytes) {
+    if (!state_->opened.ok) return state_->opened;
+    if (state_->put) return failed("the table was already written");
+    const Written written = putLocked(*state_, bytes);
+    state_->put = written.ok;
+    return written;
 }
 
 }  // namespace store

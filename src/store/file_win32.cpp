@@ -5,12 +5,10 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "store/file.h"
-#include "store/highscores.h"
 
 namespace store {
 
@@ -58,17 +56,23 @@ bool regularFile(HANDLE h, BY_HANDLE_FILE_INFORMATION& info) {
            !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Reads the open file, no further than the size it had when stamped.
-bool readOpenFile(HANDLE h, std::int64_t size, HighScoreReader& reader) {
-    std::array<char, 1 << 16> buffer;
-    for (std::int64_t left = size; left > 0;) {
+// Reads the open file from its start, at most `limit` bytes and no further than the size it
+// had when stamped.
+bool readOpenFile(HANDLE h, const Stamp& stamp, std::size_t limit, Contents& contents) {
+    const auto size = static_cast<std::size_t>(std::max<std::int64_t>(stamp.size, 0));
+    contents.cut = size > limit;
+    contents.bytes.resize(std::min(size, limit));
+    std::size_t done = 0;
+    while (done < contents.bytes.size()) {
         DWORD n = 0;
-        const auto want = static_cast<DWORD>(std::min<std::int64_t>(left, buffer.size()));
-        if (!ReadFile(h, buffer.data(), want, &n, nullptr)) return false;
+        const auto want = static_cast<DWORD>(std::min<std::size_t>(contents.bytes.size() - done, 1 << 20));
+        if (!ReadFile(h, contents.bytes.data() + done, want, &n, nullptr)) return false;
         if (n == 0) break;
-        if (!feedHighScores(reader, {buffer.data(), n})) break;
-        left -= n;
+        done += n;
     }
+    contents.bytes.resize(done);
+    contents.found = Found::File;
+    contents.stamp = stamp;
     return true;
 }
 
@@ -76,19 +80,19 @@ bool readOpenFile(HANDLE h, std::int64_t size, HighScoreReader& reader) {
 
 // Only a disk file is read: a folder, or a name that reaches a device or a pipe, reads as
 // unreadable, and so does a file another program holds without letting others read it.
-Read readFile(const std::filesystem::path& file, HighScoreReader& reader) {
+Contents readFile(const std::filesystem::path& file, std::size_t limit) {
     const DWORD attributes = GetFileAttributesW(file.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
-        return {isMissing(GetLastError()) ? Found::Missing : Found::Unreadable, {}};
+        return {isMissing(GetLastError()) ? Found::Missing : Found::Unreadable, {}, {}, false};
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return {};
     const Handle h(CreateFileW(file.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!h.valid()) return {isMissing(GetLastError()) ? Found::Missing : Found::Unreadable, {}};
+    if (!h.valid()) return {isMissing(GetLastError()) ? Found::Missing : Found::Unreadable, {}, {}, false};
     BY_HANDLE_FILE_INFORMATION info{};
     if (!regularFile(h.get(), info)) return {};
-    const Stamp stamp = stampOf(info);
-    if (!readOpenFile(h.get(), stamp.size, reader)) return {};
-    return {Found::Table, stamp};
+    Contents contents;
+    if (!readOpenFile(h.get(), stampOf(info), limit, contents)) return {};
+    return contents;
 }
 
 bool stampFile(const std::filesystem::path& file, Stamp& stamp) {
@@ -115,11 +119,11 @@ std::filesystem::path folderOf(const std::filesystem::path& file) {
 // Two games saving at once must not drop each other's scores, so load-merge-write runs under
 // a lock: a mutex named after the folder's full path (case folded, as Windows compares
 // names), since the table itself is replaced by each save. It serves the games of this
-// session, which is who shares a folder of scores. A lock held elsewhere past a short wait
+// session, which is who shares a folder of scores. A lock held elsewhere past the wait
 // skips the save; a lock that cannot be made at all leaves the save to go ahead as before.
 class FolderLock {
 public:
-    explicit FolderLock(const std::filesystem::path& file) {
+    FolderLock(const std::filesystem::path& file, std::chrono::milliseconds wait) {
         std::wstring full(32768, L'\0');
         const DWORD n = GetFullPathNameW(folderOf(file).c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
         if (n == 0 || n >= full.size()) return;
@@ -133,7 +137,7 @@ public:
         swprintf(name, 64, L"Local\\quorix-highscores-%016llx", static_cast<unsigned long long>(hash));
         mutex_ = CreateMutexW(nullptr, FALSE, name);
         if (mutex_ == nullptr) return;
-        const DWORD waited = WaitForSingleObject(mutex_, 1000);
+        const DWORD waited = WaitForSingleObject(mutex_, static_cast<DWORD>(wait.count()));
         // An abandoned lock was held by a game that ended mid-save: the table is whole (the
         // replace is one step), so the lock is simply taken over.
         owned_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
@@ -171,7 +175,7 @@ bool notAFile(const std::filesystem::path& file) {
     return h.valid() && GetFileType(h.get()) != FILE_TYPE_DISK;
 }
 
-bool writeAll(HANDLE h, const std::string& text) {
+bool writeAll(HANDLE h, std::string_view text) {
     const char* next = text.data();
     std::size_t left = text.size();
     while (left > 0) {
@@ -239,7 +243,7 @@ enum class Replaced { Done, FolderDenied, Failed };
 // new: nothing planted under its name is opened. It is hidden while it is one, as a dot name
 // is elsewhere, so one that a killed save leaves is not in the player's way until the next
 // save clears it; once it is the table it is shown again, with the attributes a new file gets.
-Replaced replaceFile(const std::filesystem::path& file, const std::string& text) {
+Replaced replaceFile(const std::filesystem::path& file, std::string_view text) {
     const std::filesystem::path folder = folderOf(file);
     for (unsigned attempt = 0; attempt < 16; ++attempt) {
         const std::filesystem::path temporary = folder / (temporaryPrefix(file) + uniqueSuffix(attempt));
@@ -266,7 +270,7 @@ Replaced replaceFile(const std::filesystem::path& file, const std::string& text)
 
 // A folder we may not write holding a file we may: the file is rewritten in place, the very
 // one that was read, with no crash guarantee.
-bool rewriteInPlace(const std::filesystem::path& file, const std::string& text, const Stamp& read) {
+bool rewriteInPlace(const std::filesystem::path& file, std::string_view text, const Stamp& read) {
     const Handle h(CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!h.valid() || !regularFile(h.get(), info)) return false;
@@ -277,25 +281,66 @@ bool rewriteInPlace(const std::filesystem::path& file, const std::string& text, 
 
 }  // namespace
 
-SaveResult saveFile(const std::filesystem::path& file, const Merge& merge) {
-    const FolderLock lock(file);
-    if (!lock.held()) return {false, "another game's save held the table for a second"};
-    HighScoreReader reader;
-    const Read old = readFile(file, reader);
-    if (old.found == Found::Unreadable) {
-        return {false, notAFile(file) ? "the table is not a regular file" : "the table could not be read"};
+Written writeFile(const std::filesystem::path& file, std::string_view bytes) {
+    if (notAFile(file)) return {false, "not a regular file"};
+    switch (replaceFile(file, bytes)) {
+        case Replaced::Done: return {true, {}};
+        case Replaced::FolderDenied: return {false, "the folder refused a new file"};
+        case Replaced::Failed: break;
     }
-    if (old.found == Found::Table) {
-        if (const char* why = whyNotWritable(file)) return {false, why};
-    }
-    const std::string text = merge(old.found == Found::Table ? finishHighScores(reader) : std::vector<int>{});
+    return {false, "it could not be written"};
+}
 
-    removeStaleTemporaries(file);
-    const Replaced replaced = replaceFile(file, text);
-    if (replaced == Replaced::Done) return {true, {}};
-    if (replaced == Replaced::FolderDenied && old.found == Found::Table && rewriteInPlace(file, text, old.stamp)) {
-        return {true, {}};
+bool makeFolder(const std::filesystem::path& folder) {
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+struct Update::State {
+    State(const std::filesystem::path& f, std::chrono::milliseconds wait) : file(f), lock(f, wait) {}
+    std::filesystem::path file;
+    FolderLock lock;
+    Contents contents;
+    Written opened;
+    bool put = false;
+};
+
+namespace {
+
+Written openUpdate(Update::State& s, std::size_t limit) {
+    if (!s.lock.held()) return {false, "another game's save held the table for a second"};
+    s.contents = readFile(s.file, limit);
+    if (s.contents.found == Found::Unreadable) {
+        return {false, notAFile(s.file) ? "the table is not a regular file" : "the table could not be read"};
     }
+    if (s.contents.found == Found::File) {
+        if (const char* why = whyNotWritable(s.file)) return {false, why};
+    }
+    return {true, {}};
+}
+
+}  // namespace
+
+Update::Update(const std::filesystem::path& file, std::size_t limit, std::chrono::milliseconds wait)
+    : state_(std::make_unique<State>(file, wait)) {
+    state_->opened = openUpdate(*state_, limit);
+}
+
+Update::~Update() = default;
+
+const Written& Update::opened() const { return state_->opened; }
+const Contents& Update::contents() const { return state_->contents; }
+
+Written Update::put(std::string_view bytes) {
+    State& s = *state_;
+    if (!s.opened.ok) return s.opened;
+    if (s.put) return {false, "the table was already written"};
+    removeStaleTemporaries(s.file);
+    const Replaced replaced = replaceFile(s.file, bytes);
+    s.put = replaced == Replaced::Done || (replaced == Replaced::FolderDenied && s.contents.found == Found::File &&
+                                           rewriteInPlace(s.file, bytes, s.contents.stamp));
+    if (s.put) return {true, {}};
     return {false, "the new table could not be written"};
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <istream>
+#include <mutex>
 #include <string>
 
 #include "store/file.h"
@@ -96,6 +97,14 @@ std::vector<int> finishHighScores(HighScoreReader& reader) {
     return table;
 }
 
+std::vector<int> readHighScores(std::string_view bytes, bool cut) {
+    HighScoreReader reader;
+    feedHighScores(reader, bytes);
+    // Cut in the middle of a value: its digits so far are not the value.
+    if (cut && reader.at == HighScoreReader::At::Digits) reader.at = HighScoreReader::At::Stopped;
+    return finishHighScores(reader);
+}
+
 std::vector<int> readHighScores(std::istream& in) {
     HighScoreReader reader;
     std::array<char, 1 << 16> buffer;
@@ -112,7 +121,10 @@ namespace {
 std::vector<int> zeros() { return std::vector<int>(kHighScoresSaved, 0); }
 
 // The last table the screen read, served again while the file's stamp stays the same.
+// Loads run on the saver's worker and on whichever thread a test calls from: the mutex keeps
+// them from reading one another's half-made entry.
 struct Cache {
+    std::mutex mutex;
     std::filesystem::path::string_type path;  // wide on Windows
     store::Stamp stamp;
     std::vector<int> table;
@@ -131,7 +143,7 @@ bool settledBefore(std::int64_t modifiedNs, std::int64_t readStartNs) {
 }
 
 Cache& screenCache() {
-    static Cache cache;  // the game has one thread
+    static Cache cache;
     return cache;
 }
 
@@ -139,19 +151,20 @@ Cache& screenCache() {
 
 std::vector<int> loadHighScores(const std::filesystem::path& file) {
     Cache& cache = screenCache();
+    const std::lock_guard lock(cache.mutex);
     store::Stamp now;
     if (cache.trusted && cache.path == file.native() && store::stampFile(file, now) && now == cache.stamp) {
         return cache.table;
     }
     const std::int64_t readStart = nowNs();
-    HighScoreReader reader;
-    const store::Read read = store::readFile(file, reader);
-    if (read.found != store::Found::Table) {
-        cache = {};
-        return zeros();
-    }
-    std::vector<int> table = finishHighScores(reader);
-    cache = {file.native(), read.stamp, table, settledBefore(read.stamp.modifiedNs, readStart)};
+    const store::Contents read = store::readFile(file, kHighScoreReadLimit);
+    cache.trusted = false;
+    if (read.found != store::Found::File) return zeros();
+    std::vector<int> table = readHighScores(read.bytes, read.cut);
+    cache.path = file.native();
+    cache.stamp = read.stamp;
+    cache.table = table;
+    cache.trusted = settledBefore(read.stamp.modifiedNs, readStart);
     return table;
 }
 
@@ -181,8 +194,13 @@ std::vector<int> mergeScore(std::vector<int> table, int score) {
 }
 
 SaveResult saveHighScore(int score, const std::filesystem::path& file) {
-    return store::saveFile(file,
-                           [score](const std::vector<int>& found) { return formatTable(mergeScore(found, score)); });
+    store::Update update(file, kHighScoreReadLimit, kHighScoreLockWait);
+    if (!update.opened().ok) return {false, update.opened().reason};
+    const store::Contents& found = update.contents();
+    const std::vector<int> table =
+        found.found == store::Found::File ? readHighScores(found.bytes, found.cut) : std::vector<int>{};
+    const store::Written written = update.put(formatTable(mergeScore(table, score)));
+    return {written.ok, written.reason};
 }
 
 SaveResult saveHighScore(int score) { return saveHighScore(score, kHighScoreFile); }

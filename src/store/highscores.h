@@ -1,6 +1,7 @@
 // The best five scores, kept in highscores.dat in the working directory.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,14 @@
 
 // The game's file, relative to the working directory.
 inline constexpr const char* kHighScoreFile = "highscores.dat";
+
+// The most of the file a read looks at: the values are whitespace-separated and reading
+// stops at the first bad token, so a few megabytes hold any table a player or a save made;
+// what lies past them is garbage, like the tail after a bad token.
+inline constexpr std::size_t kHighScoreReadLimit = std::size_t{4} << 20;
+
+// How long a save waits for another game's save of the same table to end.
+inline constexpr std::chrono::milliseconds kHighScoreLockWait{1000};
 
 // A read keeps only the best values: the screen has room for 15 rows (y = 320 + 40 i in a
 // 900-pixel window) and a save keeps five, so no other value can ever be drawn or saved.
@@ -37,6 +46,10 @@ bool feedHighScores(HighScoreReader& reader, std::string_view bytes);
 
 // The table after the last piece: the best values read, padded with zeros to five.
 std::vector<int> finishHighScores(HighScoreReader& reader);
+
+// The table in `bytes`; `cut` says the file went on past them, so a value they end in the
+// middle of is garbage, not a value.
+std::vector<int> readHighScores(std::string_view bytes, bool cut);
 
 // The table as read now: at least five entries, largest first, at most kHighScoresKept.
 // Never fails and never blocks: anything but a regular file, or a file that cannot be read,

@@ -215,6 +215,30 @@ TEST(Mixer, MutedGivesZerosAndDropsCues) {
     EXPECT_GT(peak(render(m, 0.5f)), 0.0f);  // the tune carries on
 }
 
+// The player's volumes: full leaves every sample as it was, none silences its half alone.
+TEST(Mixer, GainsScaleTheTuneAndTheEffectsApart) {
+    const auto session = [](float music, float effects, Tune tune, bool cue) {
+        Mixer m(kRate);
+        m.setGains(music, effects);
+        m.setTune(tune);
+        if (cue) m.play(cues({Cue::Bomb}));
+        return render(m, 0.3f);
+    };
+    const auto unset = [] {
+        Mixer m(kRate);
+        m.setTune(Tune::Title);
+        m.play(cues({Cue::Bomb}));
+        return render(m, 0.3f);
+    };
+    EXPECT_EQ(session(1, 1, Tune::Title, true), unset());
+    EXPECT_EQ(peak(session(1, 0, Tune::None, true)), 0.0f);    // effects off: the bomb is silent
+    EXPECT_EQ(peak(session(0, 1, Tune::Title, false)), 0.0f);  // music off: the tune is
+    EXPECT_GT(peak(session(0, 1, Tune::Title, true)), 0.05f);  // and the bomb still sounds
+    const float quiet = rms(session(0.25f, 1, Tune::Title, false));
+    const float loud = rms(session(1, 1, Tune::Title, false));
+    EXPECT_NEAR(quiet, loud / 4, loud / 40);
+}
+
 TEST(Mixer, SteadyMixingAllocatesNothing) {
     Mixer m(kRate);
     m.setTune(Tune::Play);

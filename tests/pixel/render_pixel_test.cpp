@@ -237,7 +237,7 @@ TEST(RenderPixels, DebugTextMatchesTheFontsGlyphsPixelForPixel) {
     DrawList list;
     renderFrame(list, w, 0, 0, stateRow(w.state).screen);
     const std::vector<DrawnText> texts = textsOf(list);
-    ASSERT_EQ(texts.size(), 19u);
+    ASSERT_EQ(texts.size(), 20u);
     // Made before the window's renderer exists, so the two never share the font's glyph cache.
     std::vector<std::vector<bool>> references;
     for (const DrawnText& t : texts) references.push_back(referenceGlyphs(t.text));

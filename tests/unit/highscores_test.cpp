@@ -163,14 +163,14 @@ INSTANTIATE_TEST_SUITE_P(HighScores, BadInputFile, ::testing::ValuesIn(badInputs
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Files of several megabytes: made only by the test that reads them. Reading keeps the
-// best values that can be drawn and stops at the first bad token without reading on.
+// best values that can be drawn, and looks at no more than the first few megabytes: what lies
+// past them is garbage, like the tail after a bad token, even a value the limit cuts in two.
 
 struct LargeInput {
     const char* name;
     std::string (*make)();
     Table kept;         // what the reader returns, largest first
     std::string saved;  // the file after saving 150
-    long reads;         // reads of the file a load makes; 0: not checked
 };
 
 void PrintTo(const LargeInput& c, std::ostream* os) { *os << c.name; }
@@ -178,6 +178,8 @@ void PrintTo(const LargeInput& c, std::ostream* os) { *os << c.name; }
 std::string hugeNumber() { return std::string(5 << 20, '9'); }
 std::string hugeZeroRun() { return std::string(5 << 20, '0') + "17\n"; }
 std::string badTokenBeforeMegabytes() { return "3\n1\nx" + std::string(5 << 20, '7'); }
+// A value that starts before the limit and ends after it, behind small ones.
+std::string valueAcrossTheLimit() { return std::string(kHighScoreReadLimit - 3, ' ') + "1\n" + "999999\n"; }
 
 // The values 0 to 999999, one per line: about 6.9 MB.
 std::string millionValues() {
@@ -186,39 +188,52 @@ std::string millionValues() {
     return text;
 }
 
-// The best fifteen of 0 to 999999.
-Table bestOfMillion() {
+// The best fifteen of the values whose line ends within the limit, counted from the text.
+Table bestOfMillionWithinTheLimit() {
+    const std::string text = millionValues().substr(0, kHighScoreReadLimit);
+    const std::size_t end = text.rfind('\n');
+    const std::size_t start = text.rfind('\n', end - 1) + 1;
+    const int last = std::stoi(text.substr(start, end - start));
     Table best;
-    for (int v = 999999; v > 999999 - static_cast<int>(kHighScoresKept); --v) best.push_back(v);
+    for (int v = last; v > last - static_cast<int>(kHighScoresKept); --v) best.push_back(v);
     return best;
+}
+
+std::string firstFive(const Table& t) {
+    std::string text;
+    for (std::size_t i = 0; i < 5; ++i) text += std::to_string(t[i]) + "\n";
+    return text;
 }
 
 struct LargeInputFile : HighScoreFile, ::testing::WithParamInterface<LargeInput> {};
 
-TEST_P(LargeInputFile, KeepsTheBestValuesAndTheNextSaveKeepsFive) {
+TEST_P(LargeInputFile, KeepsTheBestValuesWithinTheLimitAndTheNextSaveKeepsFive) {
     const LargeInput& c = GetParam();
     writeFile(file, c.make());
     readfault::countReadsOf(file);
     const Table table = loadHighScores(file);
-    const long reads = readfault::readsCounted();
+    const long bytes = readfault::bytesCounted();
     readfault::stop();
     EXPECT_EQ(table, c.kept);
-    if (c.reads > 0) {
-        EXPECT_EQ(reads, c.reads) << "the file was read on past what decides the table";
-    }
+    EXPECT_LE(bytes, static_cast<long>(kHighScoreReadLimit)) << "the file was read on past the limit";
 
+    readfault::countReadsOf(file);
     saveHighScore(150, file);
+    EXPECT_LE(readfault::bytesCounted(), static_cast<long>(kHighScoreReadLimit)) << "the save read past the limit";
+    readfault::stop();
     EXPECT_EQ(readFile(file), c.saved);
     EXPECT_EQ(snapshot(dir.path).size(), 1u) << "a temporary was left beside the file";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     HighScores, LargeInputFile,
-    ::testing::Values(
-        LargeInput{"HugeSingleNumber", hugeNumber, kZeros, "150\n0\n0\n0\n0\n", 1},
-        LargeInput{"HugeRunOfLeadingZeros", hugeZeroRun, {17, 0, 0, 0, 0}, "150\n17\n0\n0\n0\n", 0},
-        LargeInput{"BadTokenBeforeMegabytes", badTokenBeforeMegabytes, {3, 1, 0, 0, 0}, "150\n3\n1\n0\n0\n", 1},
-        LargeInput{"MillionValues", millionValues, bestOfMillion(), "999999\n999998\n999997\n999996\n999995\n", 0}),
+    ::testing::Values(LargeInput{"HugeSingleNumber", hugeNumber, kZeros, "150\n0\n0\n0\n0\n"},
+                      LargeInput{"HugeRunOfLeadingZerosPastTheLimit", hugeZeroRun, kZeros, "150\n0\n0\n0\n0\n"},
+                      LargeInput{
+                          "BadTokenBeforeMegabytes", badTokenBeforeMegabytes, {3, 1, 0, 0, 0}, "150\n3\n1\n0\n0\n"},
+                      LargeInput{"ValueAcrossTheLimit", valueAcrossTheLimit, {1, 0, 0, 0, 0}, "150\n1\n0\n0\n0\n"},
+                      LargeInput{"MillionValues", millionValues, bestOfMillionWithinTheLimit(),
+                                 firstFive(bestOfMillionWithinTheLimit())}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Saves that cannot be made change nothing on disk and leave no stray file.

@@ -55,4 +55,38 @@ TEST(Letterbox, TheWindowShrinksAtStartOnlyWhereTheScreenCannotHoldIt) {
     }
 }
 
+// The window opens at the largest whole multiple the screen holds, in the screen's own
+// units: a 4K screen at 200 % has 1920 x 1080 of them and gets 1x of them, 2x its pixels.
+TEST(Letterbox, TheWindowOpensAtTheLargestWholeMultipleTheScreenHolds) {
+    const FitCase cases[] = {
+        {{1920, 1080}, {950, 900}},   {{1920, 1800}, {1900, 1800}}, {{3840, 2100}, {1900, 1800}},
+        {{2850, 2700}, {2850, 2700}}, {{1366, 740}, {781, 740}},    {{0, 0}, {950, 900}},
+    };
+    for (const FitCase& c : cases) {
+        const PixelSize s = openingSize(kLogical, c.usable);
+        EXPECT_EQ(s, c.window) << c.usable.w << "x" << c.usable.h << " -> " << s.w << "x" << s.h;
+    }
+}
+
+// Whole multiples only: crisp at the largest that fits, bars around it; a window too
+// small for 1x still gets the whole picture, smaller.
+TEST(Letterbox, WholeScalingTakesTheLargestWholeMultipleThatFits) {
+    struct Case {
+        PixelSize out;
+        PixelRect picture;
+    };
+    const Case cases[] = {
+        {{950, 900}, {0, 0, 950, 900}},      {{1899, 1799}, {474, 449, 950, 900}},
+        {{1920, 1080}, {485, 90, 950, 900}}, {{3840, 2160}, {970, 180, 1900, 1800}},
+        {{475, 450}, {0, 0, 475, 450}},
+    };
+    for (const Case& c : cases) {
+        const PixelRect r = wholeLetterbox(c.out, kLogical);
+        EXPECT_EQ(r, c.picture) << c.out.w << "x" << c.out.h;
+        if (r.w >= 950) {
+            EXPECT_TRUE(isWholeScale(r, kLogical));
+        }
+    }
+}
+
 }  // namespace

@@ -15,10 +15,12 @@ Mode mode = Mode::Off;
 dev_t device = 0;
 ino_t inode = 0;
 long counted = 0;
+long bytes = 0;
 
 void watch(const std::filesystem::path& file, Mode m) {
     mode = Mode::Off;
     counted = 0;
+    bytes = 0;
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) return;
     device = st.st_dev;
@@ -38,6 +40,7 @@ namespace readfault {
 void failReadsOf(const std::filesystem::path& file) { watch(file, Mode::Fail); }
 void countReadsOf(const std::filesystem::path& file) { watch(file, Mode::Count); }
 long readsCounted() { return counted; }
+long bytesCounted() { return bytes; }
 void stop() { mode = Mode::Off; }
 
 }  // namespace readfault
@@ -50,6 +53,9 @@ extern "C" ssize_t read(int fd, void* buffer, std::size_t count) {
             return -1;
         }
         ++counted;
+        const auto n = static_cast<ssize_t>(::syscall(SYS_read, fd, buffer, count));
+        if (n > 0) bytes += n;
+        return n;
     }
     return ::syscall(SYS_read, fd, buffer, count);
 }

@@ -13,8 +13,9 @@ void failReadsOf(const std::filesystem::path& file);
 // From now on reads of `file` are counted instead.
 void countReadsOf(const std::filesystem::path& file);
 
-// Reads of the watched file since countReadsOf.
+// Reads of the watched file since countReadsOf, and the bytes they returned.
 long readsCounted();
+long bytesCounted();
 
 // Back to plain reads.
 void stop();

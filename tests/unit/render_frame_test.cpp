@@ -162,4 +162,26 @@ TEST(RenderFrame, NothingOfTheFieldLiesPastTheDivider) {
     }
 }
 
+// With sound off the game says so, in the panel in play and in a corner on the menus;
+// with sound on, or with the default view, the frame is the rules' own.
+TEST(RenderFrame, SoundOffIsSaidInThePanelInPlayAndInACornerElsewhere) {
+    struct Case {
+        GameState state;
+        float x, y;
+    };
+    for (const Case c : {Case{GameState::Playing, 725, 640}, Case{GameState::BossFight, 725, 640},
+                         Case{GameState::Title, 10, 882}, Case{GameState::GameOver, 10, 882}}) {
+        const World w = busyWorld(c.state);
+        DrawList on;
+        renderFrame(on, w, 3, -2, stateRow(w.state).screen, View{});
+        EXPECT_EQ(commandsOf(on), frameOf(w, 3, -2));
+        DrawList off;
+        renderFrame(off, w, 3, -2, stateRow(w.state).screen, View{PaletteChoice::Rules, HitBlink::Hide, true});
+        std::vector<Cmd> want = frameOf(w, 3, -2);
+        want.push_back(setColourCmd(255, 180, 100));
+        want.push_back(textCmd(c.x, c.y, "SOUND OFF"));
+        EXPECT_EQ(commandsOf(off), want) << static_cast<int>(c.state);
+    }
+}
+
 }  // namespace

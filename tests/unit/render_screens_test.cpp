@@ -47,7 +47,7 @@ World inState(GameState s) {
     return w;
 }
 
-TEST(Screens, TitleHeadingThenWhiteOnceForTheFourLines) {
+TEST(Screens, TitleHeadingThenWhiteOnceForTheFiveLines) {
     EXPECT_EQ(screenOf(inState(GameState::Title)), (std::vector<Cmd>{
                                                        setColourCmd(0, 255, 200),
                                                        textCmd(240, 300, "ZORVAK: MASTER RELEASE"),
@@ -56,6 +56,7 @@ TEST(Screens, TitleHeadingThenWhiteOnceForTheFourLines) {
                                                        textCmd(250, 460, "PRESS H FOR HIGHSCORES"),
                                                        textCmd(260, 510, "MOVE: A / D | FIRE: SPACE"),
                                                        textCmd(270, 550, "BOMB: B"),
+                                                       textCmd(270, 600, "O OPTIONS   V REPLAYS"),
                                                    }));
 }
 

@@ -189,6 +189,65 @@ TEST_F(WorldDraw, BlinkShowsTheShipOnEvenTwentiethsOfItsTimer) {
     }
 }
 
+// Asked for, the blink's hidden frames show the ship and its halo at a third of their
+// alpha; its shown frames are the rules' own.
+TEST_F(WorldDraw, ADimmedBlinkShowsTheShipFaintInItsHiddenFrames) {
+    w.player.hasShield = true;
+    w.player.invulnTimer = 0.96f;  // hidden
+    list.clear();
+    drawShipViewed(list, w, 0, 0, HitBlink::Dim);
+    const std::vector<Cmd> dim = paintedOf(list);
+    w.player.invulnTimer = 0;
+    const std::vector<Cmd> full = ship();
+    ASSERT_EQ(dim.size(), 9u);
+    ASSERT_EQ(full.size(), 9u);
+    for (std::size_t i = 0; i < dim.size(); ++i) {
+        EXPECT_EQ(dim[i].rect, full[i].rect);
+        Colour c = full[i].colour;
+        c.a = static_cast<std::uint8_t>(c.a / 3);
+        EXPECT_EQ(dim[i].colour, c) << i;
+    }
+    w.player.invulnTimer = 1.0f;  // a shown frame: the rules' picture
+    list.clear();
+    drawShipViewed(list, w, 0, 0, HitBlink::Dim);
+    EXPECT_EQ(paintedOf(list), ship());
+}
+
+// The colour-blind palette repaints what moves in the field and nothing else: same
+// rectangles in the same order, each of the rules' colours for its counterpart.
+TEST_F(WorldDraw, TheColourBlindPaletteRepaintsTheFieldOnly) {
+    w.powerUps.push_back({10, 20, 16, 16, 100, PowerUpKind::ExtraBomb, false});
+    w.bullets.push_back({30, 40, 4, 12, 0, 300, 1, true, true, 0});
+    w.bullets.push_back({50, 60, 4, 14, 0, -600, 1, false, false, 0});
+    for (int type = 1; type <= 4; ++type) {
+        w.enemies.push_back({70.0f + 50 * static_cast<float>(type), 80, 40, 30, 10, type, true, 0, 40, 20, 0});
+    }
+    w.bosses.push_back({200, 60, 300, 120, 1500, 3000, 1, true, 0, 0});
+    const std::vector<Cmd> rules = world();
+    list.clear();
+    drawWorldViewed(list, w, 0, 0, {PaletteChoice::ColourSafe, HitBlink::Hide, false});
+    const std::vector<Cmd> safe = paintedOf(list);
+    ASSERT_EQ(safe.size(), rules.size());
+    const FieldPalette& from = kRulesPalette;
+    const FieldPalette& to = kColourSafePalette;
+    const std::pair<Colour, Colour> swaps[] = {
+        {from.powerUp, to.powerUp},       {from.hostileShot, to.hostileShot},
+        {from.shipShot, to.shipShot},     {from.boss, to.boss},
+        {from.drone, to.drone},           {from.enemies[0], to.enemies[0]},
+        {from.enemies[1], to.enemies[1]}, {from.enemies[2], to.enemies[2]},
+        {from.enemies[3], to.enemies[3]},
+    };
+    for (std::size_t i = 0; i < safe.size(); ++i) {
+        EXPECT_EQ(safe[i].rect, rules[i].rect) << i;
+        Colour want = rules[i].colour;
+        for (const auto& [a, b] : swaps) {
+            if (rules[i].colour == a) want = b;
+        }
+        EXPECT_EQ(safe[i].colour, want) << i;
+    }
+    EXPECT_EQ(safe[0].colour, to.powerUp);
+}
+
 // The field's picture ends at the divider (x 700): a rectangle crossing it is cut
 // there, one past it is left out with its colour, whatever the shake.
 TEST_F(WorldDraw, ShotsAreCutAtTheDividerAndLeftOutPastIt) {

@@ -399,11 +399,10 @@ class LockHeldElsewhere {
 public:
     explicit LockHeldElsewhere(const fs::path& file) {
         slow_ = std::thread([this, file] {
-            store::saveFile(file, [this](const Table&) {
-                SetEvent(merging_);
-                WaitForSingleObject(release_, 10000);
-                return std::string("300\n200\n");
-            });
+            store::Update update(file, kHighScoreReadLimit, kHighScoreLockWait);
+            SetEvent(merging_);
+            WaitForSingleObject(release_, 10000);
+            update.put("300\n200\n");
         });
     }
     ~LockHeldElsewhere() {
