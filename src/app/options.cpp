@@ -75,6 +75,7 @@ OptionsChange OptionsMenu::update(Input& in, GameState state, bool paused, Setti
         }
     }
     OptionsChange change;
+    bool capturedThisPass = false;  // the key taken is the action's, not also the game's own
     if (!open_) {
         if (state != GameState::Title || paused || !hit(in, Key::O)) return change;
         open_ = true;
@@ -83,6 +84,7 @@ OptionsChange OptionsMenu::update(Input& in, GameState state, bool paused, Setti
         capturing_ = false;
         note_.clear();
     } else if (capturing_) {
+        capturedThisPass = true;
         capture(in, s);
         change.settings = note_.empty();
     } else {
@@ -110,7 +112,8 @@ OptionsChange OptionsMenu::update(Input& in, GameState state, bool paused, Setti
     if (!open_) return change;
     // The rules get none of the screen's keys; a window's close request still ends the game.
     for (std::size_t k = 0; k < kScancodeCount; ++k) {
-        if (passesThrough(k) || (k == static_cast<std::size_t>(Key::Return) && altDown(in))) continue;
+        const bool gamesOwn = passesThrough(k) || (k == static_cast<std::size_t>(Key::Return) && altDown(in));
+        if (gamesOwn && !capturedThisPass) continue;
         in.now[k] = false;
         in.wentDown[k] = false;
     }

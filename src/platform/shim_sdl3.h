@@ -14,9 +14,15 @@ inline constexpr const char* kVideoDriverHint = SDL_HINT_VIDEO_DRIVER;  // also 
 inline constexpr Uint32 kQuitEvent = SDL_EVENT_QUIT;
 
 inline bool initVideo() { return SDL_Init(SDL_INIT_VIDEO); }
-// Every pixel of a high-density screen, where the system has them to give.
+// Every pixel of a high-density screen, where the system has them to give. The page sizes
+// the browser's canvas in device pixels itself (web/index.html).
 inline SDL_Window* createWindow(const char* title, int w, int h) {
-    return SDL_CreateWindow(title, w, h, SDL_WINDOW_HIGH_PIXEL_DENSITY);
+#ifdef __EMSCRIPTEN__
+    constexpr SDL_WindowFlags kDensity = 0;
+#else
+    constexpr SDL_WindowFlags kDensity = SDL_WINDOW_HIGH_PIXEL_DENSITY;
+#endif
+    return SDL_CreateWindow(title, w, h, kDensity);
 }
 inline SDL_Renderer* createRenderer(SDL_Window* window) { return SDL_CreateRenderer(window, nullptr); }
 inline void setVSync(SDL_Renderer* r, bool on) { SDL_SetRenderVSync(r, on ? 1 : 0); }

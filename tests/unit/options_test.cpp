@@ -124,6 +124,11 @@ TEST(Options, ControlsRebindRefuseAConflictAndReset) {
     p.tap(Key::Down);  // FIRE
     p.tap(Key::Return);
     EXPECT_NE(p.screenText().find("PRESS A KEY FOR FIRE"), std::string::npos);
+    p.pass({Key::M});  // the game's mute key: refused, and it mutes nothing either
+    EXPECT_FALSE(p.in.held(Key::M) || p.in.pressed(Key::M));
+    p.pass({});
+    EXPECT_NE(p.screenText().find("M IS KEPT BY THE GAME"), std::string::npos);
+    p.tap(Key::Return);
     p.tap(Key::B);  // BOMB's
     EXPECT_NE(p.screenText().find("B IS ALREADY ON BOMB"), std::string::npos);
     EXPECT_EQ(p.settings.keys, defaultBindings());

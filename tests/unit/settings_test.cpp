@@ -1,7 +1,9 @@
 // The settings file as a player or a stray program may leave it: read once at start,
 // never a reason not to start, each bad value its default and one line naming its key.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -126,12 +128,14 @@ TEST_F(SettingsFile, OverTheLimitOrNoRegularFileIsTheDefaultsWithOneLine) {
     EXPECT_EQ(got.settings, Settings{});
     EXPECT_EQ(lines(got.log), 1u) << got.log;
 
+#ifndef _WIN32
     // A FIFO with no writer: opening it for reading would wait for one; the read must not.
     std::filesystem::remove(kSettingsFile);
     ASSERT_EQ(::mkfifo(kSettingsFile, 0600), 0);
     got = load(kSettingsFile);
     EXPECT_EQ(got.settings, Settings{});
     EXPECT_EQ(lines(got.log), 1u) << got.log;
+#endif
 }
 
 TEST(SettingsView, ShakeAndVolumeAsThePlayerSetThem) {

@@ -159,6 +159,16 @@ async function playAndReload(browser, url) {
   log(`in 2 s: ${pace.passes} passes of the game for ${pace.callbacks} frame callbacks of the page`);
   check(pace.callbacks > 30 && pace.passes >= 0.8 * pace.callbacks, 'frames keep coming at the browser\'s rate');
 
+  // The options screen: O opens it, a row changes, O leaves it (the page keeps Escape).
+  await tap(page, 'o');
+  check(await waitForText(page, 170, 200, '--- OPTIONS ---', 5, 'options'), 'O on the title opens the options');
+  for (let i = 0; i < 4; ++i) await tap(page, 'ArrowDown');
+  await tap(page, 'ArrowRight');
+  check(await waitForText(page, 420, 404, 'COLOUR-BLIND SAFE', 5, 'options-palette'), 'the palette row changes');
+  await tap(page, 'ArrowRight');  // back to the standard colours for the rest of the run
+  await tap(page, 'o');
+  check(await waitForText(page, 240, 300, TITLE, 5, 'options-left'), 'O leaves the options for the title');
+
   // Keys without a click: nothing was clicked on this page. After the first key the sound
   // plays (headless Chromium lets it start before any gesture, so the hold is not seen here).
   await tap(page, 'Enter');

@@ -61,13 +61,30 @@ title_screen_of() {
     done
     cp "$SHOT" "$WORKDIR/$1.ppm"
     game_focus
+    # The options screen: O opens it, the palette row changes and is kept in settings.ini
+    # at once, and Escape there goes back to the title without quitting.
+    key_tap o
+    wait_for_text 170 200 "--- OPTIONS ---" 30 "$1-options" || e2e_fail "$1: O did not open the options"
+    local _
+    for _ in 1 2 3 4; do key_tap Down; done
+    key_tap Right
+    wait_for_text 420 404 "COLOUR-BLIND SAFE" 30 "$1-options-changed" || e2e_fail "$1: the palette row did not change"
+    for _ in $(seq 100); do
+        grep -q '^palette = colour-blind' "$WORKDIR/settings.ini" 2>/dev/null && break
+        sleep 0.1
+    done
+    grep -q '^palette = colour-blind' "$WORKDIR/settings.ini" || e2e_fail "$1: settings.ini was not written"
+    key_tap Escape
+    wait_for_text 240 300 "ZORVAK: MASTER RELEASE" 30 "$1-title-again" || e2e_fail "$1: Escape did not leave the options"
+    kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "$1: Escape on the options screen ended the game"
+    rm -f "$WORKDIR/settings.ini"
     key_down Escape
     game_wait_exit 30
     key_up Escape
     [[ $GAME_STATUS -eq 0 ]] || e2e_fail "$1: Escape ended the game with status $GAME_STATUS"
     # A start that works says nothing, and Wine adds nothing of its own.
     [[ "$1" != windows || ! -s "$WORKDIR/game.log" ]] || e2e_fail "$1: unexpected output '$(cat "$WORKDIR/game.log")'"
-    e2e_log "$1: titled, title screen read, Escape: exit status 0"
+    e2e_log "$1: titled, title screen read, options changed and kept, Escape: exit status 0"
 }
 
 QUORIX=$under_wine title_screen_of windows
