@@ -131,7 +131,7 @@ struct Stage {
         clock.lastTicks = kFrameStart;
     }
     void play() { runFrame(world, clock, kFrameStart + kFrameMs, scene->input, shake); }
-    void draw() { renderFrame(list, world, shake.x, shake.y, stateRow(world.state).screen); }
+    void draw() { renderFrame(list, world, {}, shake.x, shake.y, stateRow(world.state).screen); }
 };
 
 // The least a frame can cost on a renderer: clear the target and present it.
@@ -312,7 +312,7 @@ IdleRow idleRow(Platform& platform, double seconds) {
             input.advance();
             platform.pollInput(input);
             runFrame(world, clock, platform.ticks(), input, shake);
-            renderFrame(frame, world, shake.x, shake.y, stateRow(world.state).screen);
+            renderFrame(frame, world, {}, shake.x, shake.y, stateRow(world.state).screen);
             show(platform, frame);
         });
         runFor(slice, bareCpu, bareWall, [&] {

@@ -11,6 +11,7 @@
 #include "app/data_folder.h"
 #include "app/loop.h"
 #include "app/options.h"
+#include "app/scores.h"
 #include "app/settings.h"
 #include "app/settings_keeper.h"
 #include "app/states.h"
@@ -23,11 +24,14 @@
 #include "render/pause_overlay.h"
 #include "render/render.h"
 #include "sim/flow.h"
+#include "store/highscores.h"
 #include "store/saver.h"
 
 struct Game {
     Platform platform;
     Audio audio;
+    ScoreSaver saver{kHighScoreFile};  // in the working folder, whenever a save runs
+    ScoreBoard scores;                 // what the screens show of the table
     World world;
     LoopState loop;
     FrameClock clock;
@@ -38,6 +42,7 @@ struct Game {
     Settings settings;
     OptionsMenu options;
     std::array<KeyMap, kKeyScreenCount> keyMaps;
+    KeyMap lastMap;  // the one the last pass read the keys through
     SettingsKeeper keeper{kSettingsFile};
 };
 
@@ -57,7 +62,9 @@ View viewOf(const Game& g) {
     return {s.palette, s.blink, g.audio.muted() || (s.musicVolume == 0 && s.effectsVolume == 0)};
 }
 
-void drawNoScreen(DrawList&, const World&, float, float) {}
+void drawNoScreen(DrawList&, const World&, const ScoreBoard&, float, float) {}
+
+const KeyMap kIdentityMap;
 
 // The options screen reads the keys as they are, everything else through the player's
 // map; a change is applied at once and kept in the settings file.
@@ -110,9 +117,12 @@ PassReport runPass(Game& g) {
     if (waitsForEvents(loop)) g.platform.waitForEvents(!loop.hidden);
     const std::uint64_t ticks = g.platform.ticks();
     g.input.advance();
-    g.platform.setKeyMap(g.options.isOpen() ? KeyMap{}
-                                            : g.keyMaps[static_cast<std::size_t>(keyScreenOf(g.world.state))]);
+    const KeyMap& map =
+        g.options.isOpen() ? kIdentityMap : g.keyMaps[static_cast<std::size_t>(keyScreenOf(g.world.state))];
+    g.platform.setKeyMap(map);
     g.platform.pollInput(g.input, loop.events);
+    if (!(map == g.lastMap)) holdOverKeys(g.input);  // never with the default keys: every map is the same
+    g.lastMap = map;
     runOptions(g);
     const LoopPass pass = stepLoop(loop, g.world, g.clock, ticks, g.input, g.shake);
     if (pass.toggleFullscreen) g.platform.toggleFullscreen();
@@ -124,12 +134,13 @@ PassReport runPass(Game& g) {
     // The save finishes behind the frames; the table on screen is the merged one at once.
     // Where saves run inline (the browser) the file is written by now, for the platform to keep.
     if (pass.ranFrame && g.world.outcome.finishedScore) {
-        gameSaver().save(*g.world.outcome.finishedScore);
+        g.saver.save(*g.world.outcome.finishedScore);
         g.platform.filesWritten();
     }
     if (pass.draw) {
+        readScoreBoard(g.scores, g.saver, g.world.state);
         const ShakeLevel shake = g.settings.shake;
-        renderFrame(g.frame, g.world, shakeSeen(shake, g.shake.x), shakeSeen(shake, g.shake.y),
+        renderFrame(g.frame, g.world, g.scores, shakeSeen(shake, g.shake.x), shakeSeen(shake, g.shake.y),
                     g.options.isOpen() ? drawNoScreen : stateRow(g.world.state).screen, viewOf(g));
         if (g.options.isOpen()) g.options.draw(g.frame, g.settings, g.platform.fullscreen());
         if (loop.paused) drawPauseOverlay(g.frame);
@@ -143,7 +154,7 @@ PassReport runPass(Game& g) {
 int finishGame(Game* g) {
     g->audio.close();
     g->platform.close();
-    gameSaver().finish();  // the window is gone; a save still running is not lost
+    g->saver.finish();  // the window is gone; a save still running is not lost
     g->keeper.finish();
     delete g;
     return 0;

@@ -85,8 +85,9 @@ OptionsChange OptionsMenu::update(Input& in, GameState state, bool paused, Setti
         note_.clear();
     } else if (capturing_) {
         capturedThisPass = true;
+        const Bindings before = s.keys;
         capture(in, s);
-        change.settings = note_.empty();
+        change.settings = !(s.keys == before);  // a key put back on its own action changes nothing
     } else {
         const std::size_t rows = page_ == Page::Main ? kMainRows : kControlRows;
         if (hit(in, Key::Escape) || hit(in, Key::O)) {

@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "render/screens.h"
-#include "render/world_draw.h"
 #include "sim/armory.h"
 #include "sim/bomb.h"
 #include "sim/boss.h"
@@ -95,16 +94,22 @@ void untimed(World& w, const Input& in, float) {
     menu(w, in);
 }
 
+// Screens that show nothing of the high-score table.
+template <void (*draw)(DrawList&, const World&, float, float)>
+void scoreless(DrawList& out, const World& w, const ScoreBoard&, float shakeX, float shakeY) {
+    draw(out, w, shakeX, shakeY);
+}
+
 using GS = GameState;
 
 // clang-format off
 constexpr StateRow kStates[] = {
-    {GS::Title,      untimed<updateTitle>,      drawTitleScreen,      Tune::Title, false},
-    {GS::Playing,    updatePlaying,             drawWorld,            Tune::Play,  true},
-    {GS::Armory,     untimed<updateArmory>,     drawArmoryScreen,     Tune::Play,  false},
-    {GS::BossFight,  updateBossFight,           drawWorld,            Tune::Play,  true},
-    {GS::GameOver,   untimed<updateGameOver>,   drawGameOverScreen,   Tune::None,  false},
-    {GS::HighScores, untimed<updateHighScores>, drawHighScoresScreen, Tune::Title, false},
+    {GS::Title,      untimed<updateTitle>,      scoreless<drawTitleScreen>,  Tune::Title, false},
+    {GS::Playing,    updatePlaying,             drawField,                   Tune::Play,  true},
+    {GS::Armory,     untimed<updateArmory>,     scoreless<drawArmoryScreen>, Tune::Play,  false},
+    {GS::BossFight,  updateBossFight,           drawField,                   Tune::Play,  true},
+    {GS::GameOver,   untimed<updateGameOver>,   drawGameOverScreen,          Tune::None,  false},
+    {GS::HighScores, untimed<updateHighScores>, drawHighScoresScreen,        Tune::Title, false},
 };
 // clang-format on
 static_assert(std::size(kStates) == kGameStateCount, "one row per GameState");

@@ -102,3 +102,13 @@ void mapSnapshot(const KeyMap& map, const Held* keys, std::size_t count, Input& 
 inline void mapKeyEvent(const KeyMap& map, std::size_t code, bool down, Input& in) {
     if (code < kScancodeCount) in.keyEvent(map[code], down);
 }
+
+// Once the map has changed (another screen's keys), a key held across the change reads as
+// held before, not as a new press: a key the old map dropped and the new one gives to an
+// action must not act at once (hold Space in play with fire moved off it, and the shop
+// would close as it opens). A key that went down since the last pass still presses.
+inline void holdOverKeys(Input& in) {
+    for (std::size_t i = 0; i < kScancodeCount; ++i) {
+        if (in.now[i] && !in.wentDown[i]) in.before[i] = true;
+    }
+}

@@ -7,20 +7,25 @@
 
 // Drawn for the state the frame's handler left, so a transition shows at once.
 // Presenting is the platform's last step once it has replayed the list.
-void renderFrame(DrawList& out, const World& w, float shakeX, float shakeY, Screen screen) {
-    renderFrame(out, w, shakeX, shakeY, screen, View{});
+void renderFrame(DrawList& out, const World& w, const ScoreBoard& scores, float shakeX, float shakeY, Screen screen) {
+    renderFrame(out, w, scores, shakeX, shakeY, screen, View{});
+}
+
+void drawField(DrawList& out, const World& w, const ScoreBoard&, float shakeX, float shakeY) {
+    drawWorld(out, w, shakeX, shakeY);
 }
 
 bool playShowsPanelNote(GameState s) { return s == GameState::Playing || s == GameState::BossFight; }
 
-void renderFrame(DrawList& out, const World& w, float shakeX, float shakeY, Screen screen, const View& view) {
+void renderFrame(DrawList& out, const World& w, const ScoreBoard& scores, float shakeX, float shakeY, Screen screen,
+                 const View& view) {
     out.clear();
     drawBackdrop(out, w, shakeX, shakeY);
     drawParticles(out, w, shakeX, shakeY);
-    if (screen == drawWorld) {
+    if (screen == drawField) {
         drawWorldViewed(out, w, shakeX, shakeY, view);
     } else {
-        screen(out, w, shakeX, shakeY);
+        screen(out, w, scores, shakeX, shakeY);
     }
     drawStatusPanel(out, w);
     if (view.soundOff) {

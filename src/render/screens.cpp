@@ -10,7 +10,6 @@
 
 #include "core/geometry.h"
 #include "sim/armory.h"
-#include "store/saver.h"
 
 namespace {
 
@@ -118,10 +117,12 @@ constexpr float kPanelX = kFieldWidth + 25;  // ten-character labels put every v
 }  // namespace
 
 void drawTitleScreen(DrawList& out, const World& w, float, float) { drawMenu(out, kTitle, w.player.credits); }
-void drawHighScoresScreen(DrawList& out, const World&, float, float) { drawHighScores(out, gameSaver().table()); }
+void drawHighScoresScreen(DrawList& out, const World&, const ScoreBoard& scores, float, float) {
+    drawHighScores(out, scores.table);
+}
 void drawArmoryScreen(DrawList& out, const World& w, float, float) { drawArmory(out, w.player.credits); }
-void drawGameOverScreen(DrawList& out, const World& w, float, float) {
-    drawGameOver(out, w.player.credits, gameSaver().lastSaveFailed());
+void drawGameOverScreen(DrawList& out, const World& w, const ScoreBoard& scores, float, float) {
+    drawGameOver(out, w.player.credits, scores.lastSaveFailed);
 }
 
 void drawGameOver(DrawList& out, int credits, bool scoreNotSaved) {

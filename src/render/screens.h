@@ -5,14 +5,15 @@
 
 #include "core/world.h"
 #include "render/drawlist.h"
+#include "render/score_board.h"
 
-// The fixed screens of the four menu states, shaped as every state's screen is
-// (render.h); menus do not shake. The high-score screen shows the saver's table
-// each time it is drawn: the file as it is now, or the merged table while a save runs.
+// The fixed screens of the four menu states; menus do not shake. The two that show the
+// score board are shaped as every state's screen is (render.h); the table of states
+// gives the other two the board they do not read.
 void drawTitleScreen(DrawList& out, const World& w, float shakeX, float shakeY);
-void drawHighScoresScreen(DrawList& out, const World& w, float shakeX, float shakeY);
+void drawHighScoresScreen(DrawList& out, const World& w, const ScoreBoard& scores, float shakeX, float shakeY);
 void drawArmoryScreen(DrawList& out, const World& w, float shakeX, float shakeY);
-void drawGameOverScreen(DrawList& out, const World& w, float shakeX, float shakeY);
+void drawGameOverScreen(DrawList& out, const World& w, const ScoreBoard& scores, float shakeX, float shakeY);
 
 // The game-over screen; a note under the prompt when the lost game's score could not be
 // stored, and nothing more when it was.

@@ -95,8 +95,3 @@ bool ScoreSaver::lastSaveFailed() {
     const std::lock_guard lock(mutex_);
     return lastFailed_;
 }
-
-ScoreSaver& gameSaver() {
-    static ScoreSaver saver(kHighScoreFile);
-    return saver;
-}

@@ -74,6 +74,3 @@ private:
     std::thread worker_;     // started by the first save
 #endif
 };
-
-// The game's saver, for highscores.dat in the working directory; it finishes its saves at exit.
-ScoreSaver& gameSaver();

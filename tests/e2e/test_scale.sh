@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# The window resized as a player would: the picture keeps its 950 x 900 shape,
-# letterboxed, crisp at 2x (read back pixel for pixel after halving) and legible
-# at 0.8x (read back after scaling up again, with a tolerance for the filtering).
+# The window opens at the largest whole multiple the screen holds, then is resized as a
+# player would: the picture keeps its 950 x 900 shape, letterboxed, crisp at 2x (read
+# back pixel for pixel after halving) and legible at 0.8x (read back after scaling up
+# again, with a tolerance for the filtering).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 xvfb_start 2048x1920
 game_start
 game_wait_window
+# A screen that holds two of the picture opens it at 2x, whole and crisp.
+[[ "$WIN_W" == 1900 && "$WIN_H" == 1800 ]] || e2e_fail "on a 2048x1920 screen the window opened at ${WIN_W}x$WIN_H, not 1900x1800"
 game_focus
 key_tap Return  # a game, so the panel has every line
 

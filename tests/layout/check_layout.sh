@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The source layout's rules, checked on the tree: each folder includes only the
 # folders below it, no module reaches itself through others' includes, the render
-# pass only reads the World, every change of screen goes through src/sim/flow.cpp
+# pass only reads the World and reads no file (nothing of the store: the app hands it
+# the score board), every change of screen goes through src/sim/flow.cpp
 # and no other rule file calls one, no code draws from the C library's generator,
 # and only the platform includes SDL.
 # Usage: check_layout.sh SRC_DIR
@@ -19,7 +20,7 @@ declare -A allowed=(
     [core]="core"
     [store]="store core"
     [sim]="sim core"
-    [render]="render sim store core"
+    [render]="render sim core"
     [audio]="audio core"
     [platform]="platform render audio core"
     [app]="app platform render audio sim store core"

@@ -77,7 +77,7 @@ Frame replayThroughSdl(const DrawList& list) {
 
 Frame renderThroughSdl(const World& w) {
     DrawList list;
-    renderFrame(list, w, 0, 0, stateRow(w.state).screen);
+    renderFrame(list, w, {}, 0, 0, stateRow(w.state).screen);
     return replayThroughSdl(list);
 }
 
@@ -144,7 +144,7 @@ TEST(RenderPixels, NothingOfTheFieldShowsOnTheDividerOrThePanel) {
     w.bullets.push_back({748, 400, 8, 8, 90, 90, 1, true, true, 0});
     w.texts.push_back({"+1000", 690, 200, -40, 1, {255, 255, 0}});
     DrawList list;
-    renderFrame(list, w, 4, 0, stateRow(w.state).screen);  // shaken towards the panel
+    renderFrame(list, w, {}, 4, 0, stateRow(w.state).screen);  // shaken towards the panel
     const Frame f = replayThroughSdl(list);
     ASSERT_EQ(f.px.size(), std::size_t{kWidth} * kHeight);
     const struct {
@@ -235,7 +235,7 @@ TEST(RenderPixels, DebugTextMatchesTheFontsGlyphsPixelForPixel) {
     w.score = 9081726;
     w.player.weaponClass = WeaponClass::Homing;
     DrawList list;
-    renderFrame(list, w, 0, 0, stateRow(w.state).screen);
+    renderFrame(list, w, {}, 0, 0, stateRow(w.state).screen);
     const std::vector<DrawnText> texts = textsOf(list);
     ASSERT_EQ(texts.size(), 20u);
     // Made before the window's renderer exists, so the two never share the font's glyph cache.

@@ -114,7 +114,7 @@ TEST_F(ReplayMatch, EveryBenchmarkSceneGivesThePlainReplaysPixels) {
         Shake shake;
         DrawList list;
         runFrame(world, clock, 1016, sc.input, shake);
-        renderFrame(list, world, shake.x, shake.y, stateRow(world.state).screen);
+        renderFrame(list, world, {}, shake.x, shake.y, stateRow(world.state).screen);
         expectSamePicture(list, 5000);
     }
 }

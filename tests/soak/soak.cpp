@@ -178,7 +178,7 @@ Run play(Schedule schedule, double minutes, std::uint64_t seed) {
         const Before before{r.world.state, r.world.player.bombs, r.world.player.credits};
         if (!runFrame(r.world, clock, ticks, in, shake)) failAt("frame asked to quit", r, "no quit key was held");
         if (r.frames % drawEvery == 0 || r.world.state != before.state)
-            renderFrame(frame, r.world, shake.x, shake.y, stateRow(r.world.state).screen);
+            renderFrame(frame, r.world, {}, shake.x, shake.y, stateRow(r.world.state).screen);
         if (const char* broken = brokenInvariant(r.world)) failAt("invariant broken", r, broken);
         record(r.coverage, before, r.world);
         ++r.frames;

@@ -22,7 +22,7 @@ namespace {
 // The lines a menu screen shows for that World.
 std::vector<std::string> screenLines(const World& w) {
     DrawList list;
-    stateRow(w.state).screen(list, w, 0, 0);
+    stateRow(w.state).screen(list, w, {}, 0, 0);
     std::vector<std::string> lines;
     for (const DrawCmd& c : list.commands()) {
         if (c.op == DrawOp::Text) lines.emplace_back(list.textView(c));

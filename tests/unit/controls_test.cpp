@@ -83,6 +83,27 @@ TEST(KeyMap, AReboundBombKeyTappedBetweenFramesSpendsOneBomb) {
     EXPECT_EQ(w.player.bombs, bombs - 1);
 }
 
+// Space held in play, where it no longer fires, must not close the shop as it opens: a
+// key held across a change of map is held from before; a new press still acts.
+TEST(KeyMap, AKeyHeldAcrossAChangeOfScreenIsNoNewPress) {
+    Bindings b = defaultBindings();
+    Action holder{};
+    ASSERT_EQ(bindKey(b, Action::Fire, kF, holder), BindResult::Bound);
+    Input in;
+    Keyboard keys;
+    keys.held[k(Key::Space)] = true;
+    keys.pass(keyMapFor(b, KeyScreen::Play), in);  // the last pass of play: Space reads as nothing
+    keys.pass(keyMapFor(b, KeyScreen::Shop), in);  // the shop's first: Space is the shop's again
+    holdOverKeys(in);
+    EXPECT_TRUE(in.held(Key::Space));
+    EXPECT_FALSE(in.pressed(Key::Space));
+    keys.held[k(Key::Space)] = false;
+    keys.pass(keyMapFor(b, KeyScreen::Shop), in);                   // let go
+    keys.pass(keyMapFor(b, KeyScreen::Shop), in, {k(Key::Space)});  // and tapped
+    holdOverKeys(in);
+    EXPECT_TRUE(in.pressed(Key::Space));
+}
+
 TEST(KeyMap, MovementAndTheMenusTwoKeyActionsTakeOneNewKey) {
     Bindings b = defaultBindings();
     Action holder{};

@@ -138,6 +138,10 @@ TEST(Options, ControlsRebindRefuseAConflictAndReset) {
     p.pass({});
     EXPECT_EQ(p.settings.keys.keys[static_cast<std::size_t>(Action::Fire)], (ActionKeys{9, 0}));
     p.tap(Key::Return);
+    p.pass({static_cast<Key>(9)});  // F again: nothing changes, nothing to keep
+    EXPECT_FALSE(p.last.settings);
+    p.pass({});
+    p.tap(Key::Return);
     p.tap(Key::Escape);  // gives up: FIRE keeps F
     EXPECT_TRUE(p.menu.isOpen());
     EXPECT_EQ(p.settings.keys.keys[static_cast<std::size_t>(Action::Fire)], (ActionKeys{9, 0}));

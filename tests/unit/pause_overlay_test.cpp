@@ -15,7 +15,7 @@ TEST(PauseOverlay, FollowsTheFrozenFrameWithTheWordsCentredInThePlayField) {
     World w = makeWorld();
     startNewGame(w);
     DrawList frame;
-    renderFrame(frame, w, 0, 0, stateRow(w.state).screen);
+    renderFrame(frame, w, {}, 0, 0, stateRow(w.state).screen);
     const std::vector<Cmd> frozen = commandsOf(frame);
     drawPauseOverlay(frame);
     const std::vector<Cmd> all = commandsOf(frame);

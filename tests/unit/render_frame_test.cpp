@@ -29,7 +29,7 @@ World busyWorld(GameState s) {
 
 DrawList frameList(const World& w, float sx, float sy) {
     DrawList list;
-    renderFrame(list, w, sx, sy, stateRow(w.state).screen);
+    renderFrame(list, w, {}, sx, sy, stateRow(w.state).screen);
     return list;
 }
 
@@ -50,7 +50,7 @@ std::vector<Cmd> stepByStep(const World& w, float sx, float sy) {
     drawParticles(step, w, sx, sy);
     append(out, step);
     step.clear();
-    stateRow(w.state).screen(step, w, sx, sy);
+    stateRow(w.state).screen(step, w, {}, sx, sy);
     append(out, step);
     step.clear();
     drawStatusPanel(step, w);
@@ -97,8 +97,8 @@ TEST(RenderFrame, FourStepsAroundEachStatesScreen) {
 TEST(RenderFrame, ReusedListHoldsOnlyTheNewFrame) {
     const World w = busyWorld(GameState::Playing);
     DrawList list;
-    renderFrame(list, w, 0, 0, stateRow(w.state).screen);
-    renderFrame(list, w, 0, 0, stateRow(w.state).screen);
+    renderFrame(list, w, {}, 0, 0, stateRow(w.state).screen);
+    renderFrame(list, w, {}, 0, 0, stateRow(w.state).screen);
     EXPECT_EQ(commandsOf(list), frameOf(w, 0, 0));
 }
 
@@ -173,10 +173,10 @@ TEST(RenderFrame, SoundOffIsSaidInThePanelInPlayAndInACornerElsewhere) {
                          Case{GameState::Title, 10, 882}, Case{GameState::GameOver, 10, 882}}) {
         const World w = busyWorld(c.state);
         DrawList on;
-        renderFrame(on, w, 3, -2, stateRow(w.state).screen, View{});
+        renderFrame(on, w, {}, 3, -2, stateRow(w.state).screen, View{});
         EXPECT_EQ(commandsOf(on), frameOf(w, 3, -2));
         DrawList off;
-        renderFrame(off, w, 3, -2, stateRow(w.state).screen, View{PaletteChoice::Rules, HitBlink::Hide, true});
+        renderFrame(off, w, {}, 3, -2, stateRow(w.state).screen, View{PaletteChoice::Rules, HitBlink::Hide, true});
         std::vector<Cmd> want = frameOf(w, 3, -2);
         want.push_back(setColourCmd(255, 180, 100));
         want.push_back(textCmd(c.x, c.y, "SOUND OFF"));

@@ -1,11 +1,9 @@
 // The menu screens and the status panel as draw lists: exact texts, places, colour
-// changes, value formatting and the high-score table read in every frame.
+// changes, value formatting and the score board each screen is given.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "app/states.h"
 #include "core/world.h"
@@ -13,17 +11,15 @@
 #include "render_test_support.h"
 #include "sim/flow.h"
 #include "sim/powerups.h"
-#include "store/highscores.h"
-#include "temp_workdir.h"
 
 namespace {
 
 const Cmd kWhite = setColourCmd(255, 255, 255);
 
 // The screen of the World's state, as its row in the table of states names it.
-std::vector<Cmd> screenOf(const World& w) {
+std::vector<Cmd> screenOf(const World& w, const ScoreBoard& scores = {}) {
     DrawList list;
-    stateRow(w.state).screen(list, w, 0, 0);
+    stateRow(w.state).screen(list, w, scores, 0, 0);
     return commandsOf(list);
 }
 
@@ -77,9 +73,9 @@ TEST(Screens, ArmoryShowsCreditsAndTheFiveOffers) {
                            }));
 }
 
-// The game-over screen with the credits saved for a continue. A failed save adds one
-// line under the prompt, in the heading's colour and the screen's font; a save that
-// works (as in the state's own screen here) leaves the screen exactly as it is without one.
+// The game-over screen with the credits saved for a continue. A failed save, as the
+// board says, adds one line under the prompt, in the heading's colour and the screen's
+// font; a save that works leaves the screen exactly as it is without one.
 TEST(Screens, GameOverShowsTheSavedCreditsTheContinueAndOnlyAFailedSave) {
     const std::vector<Cmd> screen{
         setColourCmd(255, 50, 50),
@@ -91,12 +87,13 @@ TEST(Screens, GameOverShowsTheSavedCreditsTheContinueAndOnlyAFailedSave) {
     };
     World w = inState(GameState::GameOver);
     w.player.credits = 500;
-    EXPECT_EQ(screenOf(w), screen);
-
     std::vector<Cmd> noted = screen;
     noted.push_back(setColourCmd(255, 50, 50));
     noted.push_back(textCmd(240, 580, "SCORE NOT SAVED"));
     for (const bool notSaved : {false, true}) {
+        // A table on the board is the high-score screen's; this one shows none of it.
+        const ScoreBoard board{{999999, 5}, notSaved};
+        EXPECT_EQ(screenOf(w, board), notSaved ? noted : screen) << (notSaved ? "not saved" : "saved");
         DrawList list;
         drawGameOver(list, 500, notSaved);
         EXPECT_EQ(commandsOf(list), notSaved ? noted : screen) << (notSaved ? "not saved" : "saved");
@@ -170,31 +167,23 @@ TEST(Screens, HighScoreRowsAreTheTablesBestFive) {
     }
 }
 
-// Runs in a scratch working directory, where the table file lives.
-struct HighScoreScreenFile : InTempDir {
-    static void writeTable(const char* contents) { std::ofstream("highscores.dat") << contents; }
-};
-
-// The screen shows what the file holds at the moment it is drawn, never an earlier read.
-TEST_F(HighScoreScreenFile, ScreenReadsTheTableInEveryFrame) {
+// The high-score screen draws the table on the board it is given, and nothing of a
+// failed save: that note is the game-over screen's.
+TEST(Screens, HighScoreScreenShowsTheBoardItIsGiven) {
     const World w = inState(GameState::HighScores);
-    for (const char* contents : {"", "700\n300\n", "9\n8\n7\n6\n5\n4\n3\n"}) {
-        writeTable(contents);
+    for (const ScoreBoard& board :
+         {ScoreBoard{{}, false}, ScoreBoard{{700, 300}, true}, ScoreBoard{{9, 8, 7, 6, 5, 4, 3}, false}}) {
         DrawList expected;
-        drawHighScores(expected, loadHighScores());
-        EXPECT_EQ(screenOf(w), commandsOf(expected)) << "file: " << contents;
+        drawHighScores(expected, board.table);
+        EXPECT_EQ(screenOf(w, board), commandsOf(expected)) << board.table.size() << " entries";
     }
-    std::filesystem::remove("highscores.dat");
-    const std::vector<std::string> texts = textsOf(screenOf(w));
-    EXPECT_EQ(texts, (std::vector<std::string>{"HIGH SCORES", "000000", "000000", "000000", "000000", "000000",
-                                               "PRESS R TO RETURN"}));
 }
 
 // A hand-edited file longer than a save keeps: five rows, the lowest of them a
 // whole line above "PRESS R TO RETURN".
-TEST_F(HighScoreScreenFile, ALongFileShowsItsBestFiveClearOfThePrompt) {
-    writeTable("10\n20\n30\n40\n50\n60\n70\n80\n90\n100\n110\n120\n130\n140\n150\n160\n");
-    const std::vector<Cmd> screen = screenOf(inState(GameState::HighScores));
+TEST(Screens, ALongTableShowsItsBestFiveClearOfThePrompt) {
+    const ScoreBoard board{{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160}, false};
+    const std::vector<Cmd> screen = screenOf(inState(GameState::HighScores), board);
     EXPECT_EQ(textsOf(screen), (std::vector<std::string>{"HIGH SCORES", "000160", "000150", "000140", "000130",
                                                          "000120", "PRESS R TO RETURN"}));
     float lowestRow = 0, prompt = 0;
