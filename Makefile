@@ -21,7 +21,7 @@ CI_PASSES = test test-sdl3 test-web test-windows
 
 .PHONY: run test test-sdl3 ci bench screenshots deps build clean windows test-windows soak-windows windows-zip
 .PHONY: windows-installer
-.PHONY: web serve-web test-web
+.PHONY: web serve-web test-web web-zip
 
 # The build folders. Each has its place (.dir), the set-up groups it needs
 # (.deps, scripts/install-deps.sh), how CMake configures it (.flags), and, where it is
@@ -146,14 +146,20 @@ web: configure-web
 serve-web: web
 	node web/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
+# The page for a game portal: one zip, index.html at its root, playable from any folder.
+WEB_ZIP = quorix-$(VERSION)-web.zip
+web-zip: web
+	scripts/web-zip.sh $(WEB_BUILD)/site $(WEB_ZIP)
+
 # The page played in headless Chromium by tests/web/ (its one npm package installed by
 # npm ci from the registry, pinned with its checksum by the lock file), read with the
-# desktop build's screen-text helper; then the soak's games under node.
-test-web: web configure-desktop deps-browser
+# desktop build's screen-text helper (and the portal's zip unpacked into a folder of a
+# server); then the soak's games under node.
+test-web: web-zip configure-desktop deps-browser
 	cmake --build $(BUILD) -j $(JOBS) --target quorix_screen_text
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	node tests/web/play.mjs --site $(WEB_BUILD)/site --screen-text $(BUILD)/tests/e2e/quorix_screen_text \
-	  --artefacts $(WEB_BUILD)/test-artefacts
+	  --zip $(WEB_ZIP) --artefacts $(WEB_BUILD)/test-artefacts
 	node tests/web/soak.mjs $(WEB_BUILD)/web/quorix_soak_web.js
 
 # Every pass, each timed; all run, and the failed ones are named at the end.

@@ -1,6 +1,7 @@
-// The high-score screen's cost per frame with a big table file: the frame that parses it
-// (the first, or any after the file changed) and the frames after it, which find the file
-// unchanged and serve the last read. Sizes: a million lines (10 MB) and twenty million
+// The high-score screen's cost per frame with a big table file: a read that parses it (the
+// first, or any after the file changed; the saver's worker makes it, not the frame) and the
+// reads after it, which find the file unchanged and serve the last read; and the frame itself,
+// which only asks the saver. Sizes: a million lines (10 MB) and twenty million
 // (200 MB). peak_MB is the whole benchmark program's peak resident memory. Then the frame
 // that ends a game: the save made in it, against the score handed to the saver.
 #include <benchmark/benchmark.h>
@@ -114,6 +115,29 @@ BENCHMARK(unchangedFileFrame)
     ->Arg(1'000'000)
     ->Arg(20'000'000)
     ->Unit(benchmark::kMicrosecond);
+
+// The screen's frame through the game's saver while the file keeps changing: the worker reads
+// it (at most kHighScoreReadLimit of it), the frame only asks and shows the last table read.
+void screenFrameThroughTheSaver(benchmark::State& state) {
+    const fs::path& file = bigFiles().withValues(state.range(0));
+    ScoreSaver saver(file);
+    saver.finish();
+    long n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        restamp(file, ++n);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(saver.table());
+    }
+    saver.finish();
+    peakMemory(state);
+}
+
+BENCHMARK(screenFrameThroughTheSaver)
+    ->Name("high-score screen/file changed, through the saver")
+    ->Arg(20'000'000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // A table of five in a folder of its own on the same disk as the big files.
 fs::path smallTable() {

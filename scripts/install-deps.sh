@@ -45,13 +45,14 @@ for group in "$@"; do
       zip         # the Windows download
       nsis        # makensis: the Windows installer
     ) ;;
-    # The web page: emscripten and the tools it runs (clang, lld, binaryen, python, node).
-    --web) packages+=(emscripten clang-14 lld-14 llvm-14 binaryen python3 nodejs) ;;
+    # The web page: emscripten and the tools it runs (clang, lld, binaryen, python, node);
+    # gzip's and brotli's copies of the module for the server; zip packs it for portals.
+    --web) packages+=(emscripten clang-14 lld-14 llvm-14 binaryen python3 nodejs gzip brotli zip) ;;
     # The page played in headless Chromium, driven from node by a package npm installs
     # from the registry. A node that brings its own npm (NodeSource's) conflicts with
     # Debian's npm, so that is added only where none is.
     --browser)
-      packages+=(chromium nodejs ca-certificates)
+      packages+=(chromium nodejs ca-certificates unzip)  # unzip: the portal's zip, unpacked
       command -v npm >/dev/null 2>&1 || packages+=(npm)
       ;;
     -h | --help) echo "$usage"; exit 0 ;;

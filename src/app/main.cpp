@@ -123,6 +123,7 @@ PassReport runPass(Game& g) {
     g.platform.pollInput(g.input, loop.events);
     if (!(map == g.lastMap)) holdOverKeys(g.input);  // never with the default keys: every map is the same
     g.lastMap = map;
+    g.platform.applyTouch(g.world, g.input);  // touches stand for the rules' keys: no map applies
     runOptions(g);
     const LoopPass pass = stepLoop(loop, g.world, g.clock, ticks, g.input, g.shake);
     if (pass.toggleFullscreen) g.platform.toggleFullscreen();

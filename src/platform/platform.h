@@ -13,6 +13,7 @@
 #include "render/drawlist.h"
 
 union SDL_Event;
+struct World;
 
 class Platform {
 public:
@@ -47,6 +48,9 @@ public:
     // reach no further, and leaving the page is the browser's to do.
     void pollInput(Input& in, WindowEvents& ev);
     void pollInput(Input& in);  // the same, ignoring the window's events
+    // After pollInput: ORs the touch screen into in (web/index.html reports it), read
+    // against the World (a finger steers toward itself). Without touches, nothing.
+    void applyTouch(const World& world, Input& in);
     // Blocks until an event is waiting, leaving it queued for pollInput. With
     // padsWake a pad's button ends the wait too; the pads are then read 30 times a
     // second, where SDL itself would poll them every millisecond (some 6 % of a

@@ -1,10 +1,13 @@
-// The store's POSIX half: reading without blocking, the lock, the permission checks, the
-// replace by rename and the rewrite in place. Linux and the web build (over its IndexedDB
-// folder) use it.
+// The store's POSIX half: reading without blocking, the replace by rename, and the table's
+// update: its folder walked once, the lock, the permission checks and the rewrite in place.
+// Linux and the web build (over its IndexedDB folder) use it.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#if defined(__linux__)
+#include <sys/xattr.h>
+#endif
 #include <time.h>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <deque>
 #include <random>
 #include <string>
 #include <system_error>
@@ -82,7 +86,7 @@ bool stampFile(const std::filesystem::path& file, Stamp& stamp) {
 
 namespace {
 
-// ---- Saving
+// ---- Writing
 
 namespace fs = std::filesystem;
 
@@ -94,20 +98,18 @@ Written failed(const char* what, int error) {
     return {false, std::string(what) + ": " + std::system_category().message(error)};
 }
 
-// Writes all of `text`, riding out interrupted and short writes.
-bool writeAll(int fd, std::string_view text) {
-    const char* next = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, next, left);
+// Writes all of `text` at `offset`, riding out interrupted and short writes.
+bool writeAllAt(int fd, std::string_view text, off_t offset) {
+    while (!text.empty()) {
+        const ssize_t n = ::pwrite(fd, text.data(), text.size(), offset);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) {
             errno = ENOSPC;
             return false;
         }
-        next += n;
-        left -= static_cast<std::size_t>(n);
+        text.remove_prefix(static_cast<std::size_t>(n));
+        offset += n;
     }
     return true;
 }
@@ -116,34 +118,193 @@ fs::path folderOf(const fs::path& file) { return file.has_parent_path() ? file.p
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-constexpr int kMostLinks = 40;  // the kernel's own limit
+// Closes a descriptor when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    void reset(int fd = -1) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+    int get() const { return fd_; }
 
-// Where a save writes: `file`, or the end of the links there. A link leads a save only when
-// this user or root made it; anyone else's could send the write to any file this user may
-// write (the kernel's own link protection covers world-writable sticky folders only).
-struct Target {
-    fs::path path;
-    const char* refused = nullptr;  // why nothing may be written there
+private:
+    int fd_;
 };
 
-Target writeTarget(fs::path file) {
-    for (int links = 0; links <= kMostLinks; ++links) {
-        struct stat st {};
-        if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {file};
-        if (st.st_uid != ::geteuid() && st.st_uid != 0) return {file, "the table is behind another user's link"};
-        std::error_code error;
-        const fs::path to = fs::read_symlink(file, error);
-        if (error) return {file, "the table's link could not be read"};
-        file = to.is_absolute() ? to : folderOf(file) / to;
-    }
-    return {file, "too many links lead to the table"};
+// Makes the renames in `folder` durable. Best effort: the new file is complete either way.
+void syncFolder(int folder) {
+    const Fd fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0) ::fsync(fd.get());
 }
+
+// The start of a temporary's name: the file's own between two dots. (Appended piece by
+// piece: g++ 12 warns wrongly on "." + string in a Release build.)
+std::string temporaryPrefix(const std::string& name) {
+    std::string prefix = ".";
+    prefix += name;
+    prefix += '.';
+    return prefix;
+}
+
+// A temporary's name: the file's own with a dot before it and six letters or digits after.
+bool isTemporaryName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
+// A new file in `folder` beside `name`, created exclusively under a temporary's name
+// (nothing planted there is followed), with `mode` less the umask; -1 when the folder takes
+// none.
+int createTemporary(int folder, const std::string& name, mode_t mode, std::string& temporary) {
+    static constexpr char kLetters[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static thread_local std::mt19937_64 pick{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = temporaryPrefix(name);
+        for (int i = 0; i < 6; ++i) temporary += kLetters[pick() % (sizeof kLetters - 1)];
+        const int fd =
+            ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+}  // namespace
+
+Written writeFile(const fs::path& file, std::string_view bytes) {
+    const Fd folder(::open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) return failed("its folder could not be opened", errno);
+    const std::string name = file.filename().string();
+    struct stat old {};
+    const bool replacing = ::fstatat(folder.get(), name.c_str(), &old, 0) == 0;
+    if (replacing && !S_ISREG(old.st_mode)) return failed("not a regular file");
+    std::string temporary;
+    const int fd = createTemporary(folder.get(), name, 0666, temporary);
+    if (fd < 0) return failed("no new file could be made beside it", errno);
+    bool written =
+        (!replacing || ::fchmod(fd, old.st_mode & 0666) == 0) && writeAllAt(fd, bytes, 0) && ::fsync(fd) == 0;
+    int error = errno;
+    written = ::close(fd) == 0 && written;
+    if (written && ::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) == 0) {
+        syncFolder(folder.get());
+        return {true, {}};
+    }
+    if (written) error = errno;
+    ::unlinkat(folder.get(), temporary.c_str(), 0);
+    return failed("it could not be written", error);
+}
+
+bool makeFolder(const fs::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+namespace {
+
+// ---- The table's folder, walked once
+
+constexpr int kMostLinks = 40;  // the kernel's own limit
+
+// A folder is opened only to look things up in it: no read permission needed (a folder may
+// be writable but not readable, mode 0333), and never through a link.
+#ifdef O_PATH
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+#else
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+#endif
+
+// Where the table lies: a folder opened once, and a name in it that is not a link. Every
+// later step (the lock, the temporary, the rename, the checks) is made relative to that
+// folder, so a part of the path swapped meanwhile changes nothing the save does.
+struct Place {
+    Fd folder;
+    std::string name;
+};
+
+std::deque<std::string> partsOf(const fs::path& path) {
+    std::deque<std::string> parts;
+    for (const fs::path& part : path.relative_path()) {
+        if (!part.empty()) parts.push_back(part.string());
+    }
+    return parts;
+}
+
+int openStart(const fs::path& path) { return ::open(path.is_absolute() ? "/" : ".", (kFolderFlags & ~O_NOFOLLOW)); }
+
+bool readLinkAt(int folder, const std::string& name, std::string& target) {
+    for (std::size_t size = 256; size <= 65536; size *= 4) {
+        target.resize(size);
+        const ssize_t n = ::readlinkat(folder, name.c_str(), target.data(), size);
+        if (n < 0) return false;
+        if (static_cast<std::size_t>(n) < size) {
+            target.resize(static_cast<std::size_t>(n));
+            return true;
+        }
+    }
+    return false;
+}
+
+// Walks `file`'s path a part at a time from the root (or the working folder), opening each
+// folder without following links. A link on the way, at the table's name or as a folder,
+// leads on only when this user or root made it; anyone else's could send the write to any
+// file this user may write (the kernel's own link protection covers world-writable sticky
+// folders only). Null when found; otherwise why not.
+const char* findTable(const fs::path& file, Place& place, int& error) {
+    place.folder.reset(openStart(file));
+    std::deque<std::string> parts = partsOf(file);
+    if (place.folder.get() < 0 || parts.empty()) {
+        error = errno;
+        return "the table's folder could not be opened";
+    }
+    for (int links = 0; !parts.empty();) {
+        const std::string part = parts.front();
+        parts.pop_front();
+        struct stat st {};
+        if (::fstatat(place.folder.get(), part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+            if (++links > kMostLinks) return "too many links lead to the table";
+            if (st.st_uid != ::geteuid() && st.st_uid != 0) {
+                return parts.empty() ? "the table is behind another user's link"
+                                     : "a folder on the table's path is another user's link";
+            }
+            std::string target;
+            if (!readLinkAt(place.folder.get(), part, target)) return "the table's link could not be read";
+            const std::deque<std::string> more = partsOf(target);
+            parts.insert(parts.begin(), more.begin(), more.end());
+            if (fs::path(target).is_absolute()) place.folder.reset(openStart(target));
+            if (place.folder.get() < 0 || parts.empty()) {
+                error = errno;
+                return "the table's folder could not be opened";
+            }
+            continue;
+        }
+        if (parts.empty()) {
+            place.name = part;
+            return nullptr;
+        }
+        const int next = ::openat(place.folder.get(), part.c_str(), kFolderFlags);
+        if (next < 0) {
+            error = errno;
+            return "the table's folder could not be opened";
+        }
+        place.folder.reset(next);
+    }
+    return "the table's folder could not be opened";
+}
+
+// ---- The lock
 
 // The table, opened and locked for one save.
 struct Locked {
     int fd = -1;
     struct stat st {};
-    bool created = false;  // there was no table: this empty one stands in for it
+    bool created = false;   // there was no table: this empty one stands in for it
+    bool unlocked = false;  // another program held the lock past the wait
 };
 
 // Two games saving at once must not drop each other's scores, so read-merge-write runs under
@@ -151,17 +312,22 @@ struct Locked {
 // anyway (a folder may be writable but not readable, mode 0333, and then gives no lock). A
 // missing table is created empty to have something to lock. Each save puts a new file in
 // place, so a lock won on a file that has been replaced meanwhile is let go and taken again
-// on the file now there. A lock held elsewhere past a short wait fails the save; a file
-// system that cannot lock at all is saved to unlocked.
-Written lockTable(const fs::path& file, std::chrono::milliseconds wait, Locked& locked) {
+// on the file now there. Any reader of the table can take this lock and keep it, so a lock
+// held past the wait is given up on: the save goes ahead without it, by a replace only (one
+// step, whole), and only a save made at that same moment can be lost. A file system that
+// cannot lock at all is saved to unlocked too.
+Written lockTable(const Place& place, std::chrono::milliseconds wait, Locked& locked) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    const char* const held = "another game's save held the table for a second";
-    for (;;) {
-        if (std::chrono::steady_clock::now() >= deadline) return failed(held);
+    const int folder = place.folder.get();
+    // Each replacement is another game's finished save; past the wait, unlocked saves can
+    // follow one another quickly, and each new file is tried at once.
+    constexpr int kMostReplaced = 1000;
+    for (int replaced = 0;;) {
         Locked l;
-        l.fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        l.fd = ::openat(folder, place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (l.fd < 0 && errno == ENOENT) {
-            l.fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+            l.fd = ::openat(folder, place.name.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                            0666);
             if (l.fd < 0 && errno == EEXIST) continue;  // another game made it first
             if (l.fd < 0) return failed("the table could not be created", errno);
             l.created = true;
@@ -173,24 +339,28 @@ Written lockTable(const fs::path& file, std::chrono::milliseconds wait, Locked& 
         }
         while (::flock(l.fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR)) {
             if (std::chrono::steady_clock::now() >= deadline) {
-                ::close(l.fd);
-                return failed(held);
+                l.unlocked = true;
+                break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         struct stat now {};
-        if (::lstat(file.c_str(), &now) == 0 && sameFile(now, l.st)) {
+        if (::fstatat(folder, place.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, l.st)) {
             locked = l;
             return {true, {}};
         }
         ::close(l.fd);  // replaced while we waited: lock the new one
+        if (++replaced > kMostReplaced) return failed("the table kept changing while it was saved");
     }
 }
 
 // The empty stand-in of a save that failed goes again, if it is still ours.
-void removeStandIn(const fs::path& file, const Locked& locked) {
+void removeStandIn(const Place& place, const Locked& locked) {
     struct stat now {};
-    if (locked.created && ::lstat(file.c_str(), &now) == 0 && sameFile(now, locked.st)) ::unlink(file.c_str());
+    if (locked.created && place.folder.get() >= 0 &&
+        ::fstatat(place.folder.get(), place.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, locked.st)) {
+        ::unlinkat(place.folder.get(), place.name.c_str(), 0);
+    }
 }
 
 // Reads the locked file, no further than the size it had when stamped, so a file that grows
@@ -199,12 +369,16 @@ bool readLocked(const Locked& locked, std::size_t limit, Contents& contents) {
     return ::fcntl(locked.fd, F_SETFL, 0) == 0 && readOpenFile(locked.fd, locked.st, limit, contents);
 }
 
+// ---- Who may write what
+
 // A table the saver cannot read, or may not write, is left alone. A table with no write bit
 // at all was frozen by its owner, and root leaves it alone too.
-const char* refusal(const fs::path& file, const Locked& locked) {
+const char* refusal(const Place& place, const Locked& locked) {
     if (locked.created) return nullptr;
     if ((locked.st.st_mode & 0222) == 0) return "the table is read only";
-    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return "this user may not write the table";
+    if (::faccessat(place.folder.get(), place.name.c_str(), W_OK, AT_EACCESS) != 0) {
+        return "this user may not write the table";
+    }
     return nullptr;
 }
 
@@ -215,10 +389,11 @@ struct Owner {
     gid_t group;
 };
 
-Owner ownerFor(const fs::path& file, const Locked& locked) {
-    if (!locked.created || ::geteuid() != 0) return {locked.st.st_uid, locked.st.st_gid};
+Owner ownerFor(const Place& place, const Locked& locked) {
     struct stat folder {};
-    if (::stat(folderOf(file).c_str(), &folder) != 0) return {locked.st.st_uid, locked.st.st_gid};
+    if (!locked.created || ::geteuid() != 0 || ::fstat(place.folder.get(), &folder) != 0) {
+        return {locked.st.st_uid, locked.st.st_gid};
+    }
     return {folder.st_uid, folder.st_gid};
 }
 
@@ -229,36 +404,41 @@ bool giveTo(int fd, const Owner& owner) {
     return (st.st_uid == owner.user && st.st_gid == owner.group) || ::fchown(fd, owner.user, owner.group) == 0;
 }
 
-// Makes the rename itself durable. Best effort: the new table is complete either way.
-void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+// Extended attributes (an access list is one) that a new file would not have: the system's
+// own security label excepted, which the folder gives a new file as it gave the old one.
+bool hasAttributesToKeep(int fd) {
+#if defined(__linux__)
+    std::string names(4096, '\0');
+    ssize_t n = ::flistxattr(fd, names.data(), names.size());
+    if (n < 0 && errno == ERANGE) {
+        names.resize(65536);
+        n = ::flistxattr(fd, names.data(), names.size());
+    }
+    if (n < 0) return errno == ERANGE;  // more than any list we could carry
+    names.resize(static_cast<std::size_t>(n));
+    for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+        if (std::string_view(names.c_str() + at) != "security.selinux") return true;
+    }
+#else
+    (void)fd;
+#endif
+    return false;
 }
 
-// The start of a temporary's name: the file's own between two dots. (Appended piece by
-// piece: g++ 12 warns wrongly on "." + string in a Release build.)
-std::string temporaryPrefix(const fs::path& file) {
-    std::string prefix = ".";
-    prefix += file.filename().string();
-    prefix += '.';
-    return prefix;
-}
-
-// A temporary's name: the file's own with a dot before it and mkstemp's six characters after.
-bool isTemporaryName(std::string_view name, std::string_view prefix) {
-    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) return false;
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                       [](char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
-}
+// ---- Putting the new text in place
 
 // A save killed between creating and renaming its temporary leaves it behind. Removes those
-// older than a minute: regular files of this user only, and links are never followed.
-void removeStaleTemporaries(const fs::path& file) {
-    DIR* dir = ::opendir(folderOf(file).c_str());
-    if (dir == nullptr) return;
-    const std::string prefix = temporaryPrefix(file);
+// older than a minute: regular files of this user only, and links are never followed. A
+// folder that may not be listed keeps them.
+void removeStaleTemporaries(const Place& place) {
+    const int listed = ::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return;
+    DIR* dir = ::fdopendir(listed);
+    if (dir == nullptr) {
+        ::close(listed);
+        return;
+    }
+    const std::string prefix = temporaryPrefix(place.name);
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     while (const dirent* entry = ::readdir(dir)) {
@@ -278,95 +458,95 @@ enum class Replaced { Done, Refused, Failed };
 
 bool refusedByFolder(int error) { return error == EACCES || error == EPERM; }
 
-// Puts `text` in place of `file` in one step, so a crash, a full disk or a failed write leaves
-// the old file whole, and a failure leaves no temporary behind. The temporary is created
-// exclusively in the table's own folder (nothing planted under its name is followed), given
-// the table's owner and its read and write bits (never set-id bits), and synced first.
-Replaced replaceFile(const fs::path& file, std::string_view text, const Locked& locked, const Owner& owner,
-                     int& error) {
-    std::string temporary = (folderOf(file) / (temporaryPrefix(file) + "XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
+// Puts `text` in place of the table in one step, so a crash, a full disk or a failed write
+// leaves the old file whole, and a failure leaves no temporary behind. The temporary is
+// created exclusively in the table's own folder, given the table's owner and its read and
+// write bits (never set-id bits), and synced first.
+Replaced replaceFile(const Place& place, std::string_view text, const Locked& locked, const Owner& owner, int& error) {
+    const int folder = place.folder.get();
+    std::string temporary;
+    const int fd = createTemporary(folder, place.name, 0600, temporary);
     if (fd < 0) {
         error = errno;
         return refusedByFolder(error) ? Replaced::Refused : Replaced::Failed;
     }
     const bool given = giveTo(fd, owner);
-    bool written = given && ::fchmod(fd, locked.st.st_mode & 0666) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
+    bool written = given && ::fchmod(fd, locked.st.st_mode & 0666) == 0 && writeAllAt(fd, text, 0) && ::fsync(fd) == 0;
     error = errno;
     written = ::close(fd) == 0 && written;
-    if (written && ::rename(temporary.c_str(), file.c_str()) == 0) {
-        syncFolder(folderOf(file));
+    if (written && ::renameat(folder, temporary.c_str(), folder, place.name.c_str()) == 0) {
+        syncFolder(folder);
         return Replaced::Done;
     }
     if (written) error = errno;
-    ::unlink(temporary.c_str());
+    ::unlinkat(folder, temporary.c_str(), 0);
     // A sticky folder lets us create a file but not replace another user's.
     return !given || (written && refusedByFolder(error)) ? Replaced::Refused : Replaced::Failed;
 }
 
-// The table where it is: a folder we may not write holding a file we may, or a file whose
-// owner a new file could not have. The very file that was read and locked is rewritten, with
-// no crash guarantee; a link put there meanwhile is not followed.
-bool rewriteInPlace(const fs::path& file, std::string_view text, const Locked& locked, int& error) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+// Ends the new text within the file: the reader stops at the first character that cannot
+// start a value, so whatever lies after it is never read.
+constexpr char kEndMark = '#';
+
+// The table where it is: a folder we may not write holding a file we may, a file whose owner
+// a new file could not have, or one with an access list. The very file that was read and
+// locked is rewritten, in an order that leaves it reading as the old table or the new one
+// wherever a crash or a failed write stops it:
+// 1. A file shorter than the new text and its end mark is first padded with whitespace at its
+//    end (the old table still reads the same). A write refused there (a full disk) is undone.
+// 2. The new text and the end mark go over the start in one write: at most 61 bytes for a
+//    table, within one page and one disk sector, which Linux writes whole or not at all.
+//    Should it be cut short anyway, the old bytes go back before anything else is written.
+// 3. Synced, the file is cut to the new text, and synced again. A crash before the cut leaves
+//    the new text with the end mark, which reads as the new table.
+bool rewriteInPlace(const Place& place, std::string_view text, const Locked& locked, const std::string& old,
+                    int& error) {
+    const Fd fd(
+        ::openat(place.folder.get(), place.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || ::fcntl(fd.get(), F_SETFL, 0) != 0) {
         error = errno;
         return false;
     }
-    struct stat st {};
-    const bool same = ::fstat(fd, &st) == 0 && sameFile(st, locked.st);
-    const bool written = same && ::fcntl(fd, F_SETFL, 0) == 0 && writeAll(fd, text) &&
-                         ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
-    error = !same ? ESTALE : written ? 0 : errno;  // ESTALE: not the file that was read
-    ::close(fd);
-    return written;
-}
-
-// A new file beside `file`, created exclusively under a temporary's name (nothing planted
-// there is followed), with `mode` less the umask; -1 when the folder takes none.
-int createTemporary(const fs::path& file, mode_t mode, std::string& name) {
-    static constexpr char kLetters[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    static thread_local std::mt19937_64 pick{std::random_device{}()};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix(6, '0');
-        for (char& c : suffix) c = kLetters[pick() % (sizeof kLetters - 1)];
-        name = (folderOf(file) / (temporaryPrefix(file) + suffix)).string();
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
+    if (!sameFile(st, locked.st) || st.st_nlink > 1) {
+        error = ESTALE;  // not the file that was read, or not its only name
+        return false;
     }
-    errno = EEXIST;
-    return -1;
+    std::string commit(text);
+    commit += kEndMark;
+    const off_t oldSize = st.st_size;
+    const auto need = static_cast<off_t>(commit.size());
+    if (oldSize < need && !writeAllAt(fd.get(), std::string(static_cast<std::size_t>(need - oldSize), '\n'), oldSize)) {
+        error = errno;
+        ::ftruncate(fd.get(), oldSize);
+        return false;
+    }
+    // One write, not a loop of them: cut short, the old bytes go back at once.
+    ssize_t n = 0;
+    do {
+        n = ::pwrite(fd.get(), commit.data(), commit.size(), 0);
+    } while (n < 0 && errno == EINTR);
+    if (n != static_cast<ssize_t>(commit.size())) {
+        error = n < 0 ? errno : ENOSPC;
+        const std::size_t back = std::min(old.size(), commit.size());
+        writeAllAt(fd.get(), std::string_view(old).substr(0, back), 0);
+        ::ftruncate(fd.get(), oldSize);
+        return false;
+    }
+    if (::fsync(fd.get()) != 0) {
+        error = errno;
+        return false;
+    }
+    // Cut short of the cut, the end mark still ends the table: it is saved all the same.
+    if (::ftruncate(fd.get(), static_cast<off_t>(text.size())) == 0) ::fsync(fd.get());
+    error = 0;
+    return true;
 }
 
 }  // namespace
 
-Written writeFile(const fs::path& file, std::string_view bytes) {
-    struct stat old {};
-    const bool replacing = ::stat(file.c_str(), &old) == 0;
-    if (replacing && !S_ISREG(old.st_mode)) return failed("not a regular file");
-    std::string temporary;
-    const int fd = createTemporary(file, 0666, temporary);
-    if (fd < 0) return failed("no new file could be made beside it", errno);
-    bool written = (!replacing || ::fchmod(fd, old.st_mode & 0666) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int error = errno;
-    written = ::close(fd) == 0 && written;
-    if (written && ::rename(temporary.c_str(), file.c_str()) == 0) {
-        syncFolder(folderOf(file));
-        return {true, {}};
-    }
-    if (written) error = errno;
-    ::unlink(temporary.c_str());
-    return failed("it could not be written", error);
-}
-
-bool makeFolder(const fs::path& folder) {
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    struct stat st {};
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 struct Update::State {
-    fs::path target;  // the file the name leads to
+    Place place;
     Locked locked;
     Contents contents;
     Written opened;
@@ -382,33 +562,35 @@ Written openUpdate(const fs::path& file, std::size_t limit, std::chrono::millise
     if (!exists && errno != ENOENT) return failed("the table could not be read", errno);
     if (exists && !S_ISREG(named.st_mode)) return failed("the table is not a regular file");
 
-    const Target target = writeTarget(file);
-    if (target.refused) return failed(target.refused);
-    s.target = target.path;
-    const Written locked = lockTable(s.target, wait, s.locked);
+    int error = 0;
+    if (const char* refused = findTable(file, s.place, error)) return failed(refused, error);
+    const Written locked = lockTable(s.place, wait, s.locked);
     if (!locked.ok) return locked;
-    // Links change hands too: what the name leads to must be the very file the save locked.
-    if (::stat(file.c_str(), &named) != 0 || !sameFile(named, s.locked.st)) {
-        return failed("the table changed while it was saved");
-    }
     if (!readLocked(s.locked, limit, s.contents)) return failed("the table could not be read", errno);
     if (s.locked.created) s.contents = {Found::Missing, {}, {}, false};
-    if (const char* refused = refusal(s.target, s.locked)) return failed(refused);
+    if (const char* refused = refusal(s.place, s.locked)) return failed(refused);
     return {true, {}};
 }
 
 Written putLocked(const Update::State& s, std::string_view text) {
-    const Owner owner = ownerFor(s.target, s.locked);
-    if (s.locked.created && !giveTo(s.locked.fd, owner))
+    const Owner owner = ownerFor(s.place, s.locked);
+    if (s.locked.created && !giveTo(s.locked.fd, owner)) {
         return failed("the new table could not be given its owner", errno);
-
-    removeStaleTemporaries(s.target);
-    int error = 0;
-    const Replaced replaced = replaceFile(s.target, text, s.locked, owner, error);
-    if (replaced == Replaced::Done) return {true, {}};
-    if (replaced == Replaced::Refused && !s.locked.created && rewriteInPlace(s.target, text, s.locked, error)) {
-        return {true, {}};
     }
+    removeStaleTemporaries(s.place);
+    int error = 0;
+    // A replacement would lose what the old file carries beyond its bytes and mode.
+    const bool keepInPlace = !s.locked.created && hasAttributesToKeep(s.locked.fd);
+    if (!keepInPlace) {
+        const Replaced replaced = replaceFile(s.place, text, s.locked, owner, error);
+        if (replaced == Replaced::Done) return {true, {}};
+        if (replaced == Replaced::Failed || s.locked.created)
+            return failed("the new table could not be written", error);
+    }
+    // Only the table that was read, locked and has no other name is rewritten where it is.
+    if (s.locked.unlocked) return failed("another program held the table's lock past the wait");
+    if (s.locked.st.st_nlink > 1) return failed("the table has other names (hard links)");
+    if (rewriteInPlace(s.place, text, s.locked, s.contents.bytes, error)) return {true, {}};
     return failed("the new table could not be written", error);
 }
 
@@ -420,7 +602,7 @@ Update::Update(const fs::path& file, std::size_t limit, std::chrono::millisecond
 }
 
 Update::~Update() {
-    if (!state_->put) removeStandIn(state_->target, state_->locked);
+    if (!state_->put) removeStandIn(state_->place, state_->locked);
     if (state_->locked.fd >= 0) ::close(state_->locked.fd);  // closing lets the lock go
 }
 

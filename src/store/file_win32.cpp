@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "store/file.h"
 
@@ -39,6 +40,7 @@ public:
     }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
+    Handle(Handle&& other) noexcept : h_(other.h_) { other.h_ = INVALID_HANDLE_VALUE; }
     bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
     HANDLE get() const { return h_; }
 
@@ -268,15 +270,75 @@ Replaced replaceFile(const std::filesystem::path& file, std::string_view text) {
     return Replaced::Failed;
 }
 
-// A folder we may not write holding a file we may: the file is rewritten in place, the very
-// one that was read, with no crash guarantee.
-bool rewriteInPlace(const std::filesystem::path& file, std::string_view text, const Stamp& read) {
+// Writes all of `text` at `offset`.
+bool writeAllAt(HANDLE h, std::string_view text, std::int64_t offset) {
+    LARGE_INTEGER at{};
+    at.QuadPart = offset;
+    return SetFilePointerEx(h, at, nullptr, FILE_BEGIN) && writeAll(h, text);
+}
+
+bool cutAt(HANDLE h, std::int64_t size) {
+    LARGE_INTEGER at{};
+    at.QuadPart = size;
+    return SetFilePointerEx(h, at, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+}
+
+// Ends the new text within the file: the reader stops at the first character that cannot
+// start a value, so whatever lies after it is never read.
+constexpr char kEndMark = '#';
+
+// A folder we may not write holding a file we may: the very file that was read is rewritten
+// in place, in the POSIX half's order, so a crash or a refused write leaves it reading as the
+// old table or the new one: a short file padded with whitespace first (undone if refused),
+// then the new text and an end mark in one write over the start (the old bytes put back if it
+// is cut short), flushed, then the file cut to the new text. A file with other names (hard
+// links) is left alone: rewriting it would change those files too.
+const char* rewriteInPlace(const std::filesystem::path& file, std::string_view text, const Contents& read) {
+    const char* const failed = "the new table could not be written";
     const Handle h(CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!h.valid() || !regularFile(h.get(), info)) return false;
+    if (!h.valid() || !regularFile(h.get(), info)) return failed;
     const Stamp now = stampOf(info);
-    return now.device == read.device && now.identity == read.identity && writeAll(h.get(), text) &&
-           SetEndOfFile(h.get()) && FlushFileBuffers(h.get());
+    if (now.device != read.stamp.device || now.identity != read.stamp.identity) return failed;
+    if (info.nNumberOfLinks > 1) return "the table has other names (hard links)";
+    std::string commit(text);
+    commit += kEndMark;
+    const std::int64_t oldSize = now.size;
+    const auto need = static_cast<std::int64_t>(commit.size());
+    if (oldSize < need && !writeAllAt(h.get(), std::string(static_cast<std::size_t>(need - oldSize), '\n'), oldSize)) {
+        cutAt(h.get(), oldSize);
+        return failed;
+    }
+    DWORD n = 0;
+    if (!SetFilePointerEx(h.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN) ||
+        !WriteFile(h.get(), commit.data(), static_cast<DWORD>(commit.size()), &n, nullptr) || n != commit.size()) {
+        writeAllAt(h.get(), std::string_view(read.bytes).substr(0, std::min(read.bytes.size(), commit.size())), 0);
+        cutAt(h.get(), oldSize);
+        return failed;
+    }
+    if (!FlushFileBuffers(h.get())) return failed;
+    // Cut short of the cut, the end mark still ends the table: it is saved all the same.
+    if (cutAt(h.get(), static_cast<std::int64_t>(text.size()))) FlushFileBuffers(h.get());
+    return nullptr;
+}
+
+// The table's folder and every folder above it, held open for the save without delete
+// sharing, so no one can rename, move or replace any of them while the save waits and
+// writes: the save ends in the folder it began in. A folder that cannot be opened (no right
+// to list it, or no folder at all: a device's name) is not held; what the save then finds at
+// the name says why it cannot go ahead, if it cannot.
+std::vector<Handle> holdFolders(const std::filesystem::path& file) {
+    std::vector<Handle> held;
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::absolute(folderOf(file), error);
+    if (error) return held;
+    for (;;) {
+        held.emplace_back(CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!held.back().valid()) held.pop_back();
+        if (!folder.has_relative_path() || folder.parent_path() == folder) return held;
+        folder = folder.parent_path();
+    }
 }
 
 }  // namespace
@@ -298,8 +360,10 @@ bool makeFolder(const std::filesystem::path& folder) {
 }
 
 struct Update::State {
-    State(const std::filesystem::path& f, std::chrono::milliseconds wait) : file(f), lock(f, wait) {}
+    State(const std::filesystem::path& f, std::chrono::milliseconds wait)
+        : file(f), folders(holdFolders(f)), lock(f, wait) {}
     std::filesystem::path file;
+    std::vector<Handle> folders;
     FolderLock lock;
     Contents contents;
     Written opened;
@@ -322,8 +386,12 @@ Written openUpdate(Update::State& s, std::size_t limit) {
 
 }  // namespace
 
+// Only this user's own programs can hold the folder's mutex (it lives in the session's
+// namespace), so a save does not wait long for it, and one held past that is skipped.
+constexpr std::chrono::milliseconds kMostLockWait{1000};
+
 Update::Update(const std::filesystem::path& file, std::size_t limit, std::chrono::milliseconds wait)
-    : state_(std::make_unique<State>(file, wait)) {
+    : state_(std::make_unique<State>(file, std::min(wait, kMostLockWait))) {
     state_->opened = openUpdate(*state_, limit);
 }
 
@@ -338,10 +406,16 @@ Written Update::put(std::string_view bytes) {
     if (s.put) return {false, "the table was already written"};
     removeStaleTemporaries(s.file);
     const Replaced replaced = replaceFile(s.file, bytes);
-    s.put = replaced == Replaced::Done || (replaced == Replaced::FolderDenied && s.contents.found == Found::File &&
-                                           rewriteInPlace(s.file, bytes, s.contents.stamp));
-    if (s.put) return {true, {}};
-    return {false, "the new table could not be written"};
+    if (replaced == Replaced::Done) {
+        s.put = true;
+        return {true, {}};
+    }
+    if (replaced != Replaced::FolderDenied || s.contents.found != Found::File) {
+        return {false, "the new table could not be written"};
+    }
+    if (const char* why = rewriteInPlace(s.file, bytes, s.contents)) return {false, why};
+    s.put = true;
+    return {true, {}};
 }
 
 }  // namespace store

@@ -197,8 +197,8 @@ SaveResult saveHighScore(int score, const std::filesystem::path& file) {
     store::Update update(file, kHighScoreReadLimit, kHighScoreLockWait);
     if (!update.opened().ok) return {false, update.opened().reason};
     const store::Contents& found = update.contents();
-    const std::vector<int> table =
-        found.found == store::Found::File ? readHighScores(found.bytes, found.cut) : std::vector<int>{};
+    // A missing table is five zeros, as the screen shows it, before the score is merged in.
+    const std::vector<int> table = found.found == store::Found::File ? readHighScores(found.bytes, found.cut) : zeros();
     const store::Written written = update.put(formatTable(mergeScore(table, score)));
     return {written.ok, written.reason};
 }

@@ -18,8 +18,9 @@ inline constexpr const char* kHighScoreFile = "highscores.dat";
 // what lies past them is garbage, like the tail after a bad token.
 inline constexpr std::size_t kHighScoreReadLimit = std::size_t{4} << 20;
 
-// How long a save waits for another game's save of the same table to end.
-inline constexpr std::chrono::milliseconds kHighScoreLockWait{1000};
+// How long a save waits for the table's lock. Another game's save holds it for milliseconds;
+// any reader of the file can hold it for ever, so past the wait a save goes ahead without it.
+inline constexpr std::chrono::milliseconds kHighScoreLockWait{5000};
 
 // A read keeps only the best values: the screen has room for 15 rows (y = 320 + 40 i in a
 // 900-pixel window) and a save keeps five, so no other value can ever be drawn or saved.

@@ -10,11 +10,14 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +28,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -63,18 +67,42 @@ struct Entry {
     std::string data;  // a file's bytes or a link's target
     uid_t owner = 0;
     gid_t group = 0;
+    nlink_t links = 0;
+    std::string attributes;  // every extended attribute (an access list is one), name=value
     bool operator==(const Entry&) const = default;
 };
 
+// A file's extended attributes, in name order, without following a link.
+std::string attributesOf(const fs::path& path) {
+    std::string names(4096, '\0');
+    const ssize_t n = ::llistxattr(path.c_str(), names.data(), names.size());
+    if (n <= 0) return {};
+    names.resize(static_cast<std::size_t>(n));
+    std::map<std::string, std::string> values;
+    for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+        const std::string name = names.c_str() + at;
+        std::string value(4096, '\0');
+        const ssize_t m = ::lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        value.resize(m > 0 ? static_cast<std::size_t>(m) : 0);
+        values[name] = value;
+    }
+    std::string text;
+    for (const auto& [name, value] : values) text += name + "=" + value + ";";
+    return text;
+}
+
 void PrintTo(const Entry& e, std::ostream* os) {
     *os << e.kind << " " << std::oct << e.mode << std::dec << " inode " << e.inode << " owner " << e.owner << ":"
-        << e.group << " [" << e.data << "]";
+        << e.group << " links " << e.links << " [" << e.data << "] attributes " << e.attributes.size() << " bytes";
 }
 
 Entry entryOf(const fs::path& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return {};
-    Entry e{'?', static_cast<unsigned>(st.st_mode & 07777), st.st_ino, {}, st.st_uid, st.st_gid};
+    Entry e{'?',         static_cast<unsigned>(st.st_mode & 07777),
+            st.st_ino,   {},
+            st.st_uid,   st.st_gid,
+            st.st_nlink, attributesOf(path)};
     if (S_ISREG(st.st_mode)) {
         e.kind = 'f';
         e.data = readFile(path);
@@ -400,7 +428,20 @@ TEST_F(HighScoreFile, ReplacementKeepsThePermissionsAPlainWriteWould) {
 // owner, and only the saver's own links (or root's) are followed for writing.
 
 enum class Who { Self, NormalUser, ReadError };
-enum class After { Unchanged, InPlace, Replaced, Created };
+// ReadsAsBefore: a save killed part-way; the table still reads as it did, in the same file.
+enum class After { Unchanged, InPlace, Replaced, Created, ReadsAsBefore };
+
+// Another program's shared lock on the table, taken before the save starts: held for the
+// whole save, or let go once `swap` has run while the save waited for it.
+enum class Hold { None, ForEver, UntilSwapped };
+
+// How far the saving process may grow a file (RLIMIT_FSIZE): a write reaching the limit is
+// cut short there, as on a full disk, and the next one fails or, with the signal left on,
+// ends the process at that byte.
+struct Cut {
+    long at = -1;  // -1: no limit
+    bool kills = false;
+};
 
 struct Hostile {
     const char* name;
@@ -410,6 +451,11 @@ struct Hostile {
     After after;
     std::string saved;                   // the table's bytes after it was written
     const char* table = kHighScoreFile;  // where the table lies, below the folder
+    const char* reason = nullptr;        // why the save wrote nothing, where it matters
+    int score = 150;
+    Cut cut{};
+    Hold hold = Hold::None;
+    void (*swap)(const fs::path& dir) = nullptr;  // what another user does while the save waits
 };
 
 void PrintTo(const Hostile& c, std::ostream* os) { *os << c.name; }
@@ -605,11 +651,142 @@ fs::path othersLinkInOthersFolder(const fs::path& dir) {
 
 const std::string k300_200_150 = "300\n200\n150\n0\n0\n";
 
+// ---- The last holes: hard links, a swapped folder, torn rewrites, access lists, the lock.
+
+// Another user hard-links the player's notes as the table in a folder the player plays in but
+// may not write: a rewrite in place would write the table into the notes. (Without root the
+// saver plants the link itself.)
+fs::path plantedHardLink(const fs::path& dir) {
+    writeFile(dir / "notes.txt", "my notes\n");
+    setMode(dir / "notes.txt", 0666);
+    fs::create_hard_link(dir / "notes.txt", dir / kHighScoreFile);
+    if (isRoot()) {
+        chownTo(dir / "notes.txt", kNobody, kNobody);
+        chownTo(dir, kOtherUser, kOtherUser);
+    }
+    setMode(dir, 0555);
+    return dir / kHighScoreFile;
+}
+
+// The table's folder sits in a folder another user owns (nobody, under root); while the save
+// waits for the lock, that user swaps the table's folder for a link to one they may not write.
+fs::path tableInAFolderBelowAnotherUsers(const fs::path& dir) {
+    fs::create_directory(dir / "games");
+    fs::create_directory(dir / "guarded");
+    const fs::path file = storedTable(dir / "games");
+    if (isRoot()) {
+        chownTo(dir / "games", kNobody, kNobody);
+        chownTo(file, kNobody, kNobody);
+        chownTo(dir, kNobody, kNobody);
+        setMode(dir, 0755);
+    }
+    return file;
+}
+
+void swapTheTablesFolder(const fs::path& dir) {
+    fs::rename(dir / "games", dir / "moved");
+    fs::create_directory_symlink("guarded", dir / "games");
+    if (isRoot()) chownTo(dir / "games", kNobody, kNobody);
+}
+
+// Nobody's link as a folder on the path to the table root saves.
+fs::path othersLinkedFolderOnThePath(const fs::path& dir) {
+    if (!isRoot()) return {};
+    fs::create_directory(dir / "real");
+    storedTable(dir / "real");
+    fs::create_directory_symlink("real", dir / "games");
+    chownTo(dir / "games", kNobody, kNobody);
+    return dir / "games" / kHighScoreFile;
+}
+
+// The saver's own link as a folder on the path (a home reached through a link).
+fs::path ownLinkedFolderOnThePath(const fs::path& dir) {
+    fs::create_directory(dir / "real");
+    storedTable(dir / "real");
+    fs::create_directory_symlink(dir / "real", dir / "games");
+    return dir / "games" / kHighScoreFile;
+}
+
+// Shared tables the saver may write only in place, shorter and longer than the new one.
+fs::path shortSharedTable(const fs::path& dir) { return tableWithMode(dir, 0666, 0555); }
+fs::path longSharedTable(const fs::path& dir) {
+    writeFile(dir / kHighScoreFile, "300\n200\n100\n50\n10\n5\n");
+    setMode(dir / kHighScoreFile, 0666);
+    setMode(dir, 0555);
+    return dir / kHighScoreFile;
+}
+
+// The kernel's form of an access list (acl_ea_header and acl_ea_entry, little-endian):
+// "user::rw-,user:nobody:rw-,group::r--,mask::rw-,other::r--", so the mode's group bits show
+// the mask (rw-) while the group itself may only read.
+std::string accessListGivingNobodyWrite() {
+    std::string blob;
+    const auto put = [&blob](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) blob += static_cast<char>(v >> (8 * i) & 0xff);
+    };
+    put(2, 4);  // version
+    const std::uint32_t anyone = 0xffffffff;
+    const std::uint32_t entries[][3] = {
+        {0x01, 6, anyone}, {0x02, 6, kNobody}, {0x04, 4, anyone}, {0x10, 6, anyone}, {0x20, 4, anyone}};
+    for (const auto& e : entries) {
+        put(e[0], 2);
+        put(e[1], 2);
+        put(e[2], 4);
+    }
+    return blob;
+}
+
+fs::path tableWithAnAccessList(const fs::path& dir) {
+    const fs::path file = storedTable(dir);
+    const std::string acl = accessListGivingNobodyWrite();
+    if (::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) return {};
+    return file;
+}
+
+fs::path tableWithAnExtendedAttribute(const fs::path& dir) {
+    const fs::path file = storedTable(dir);
+    if (::setxattr(file.c_str(), "user.origin", "synced", 6, 0) != 0) return {};
+    return file;
+}
+
+fs::path missingTable(const fs::path& dir) { return dir / kHighScoreFile; }
+
+// A save of 150 into a shared table cut short at every byte (and killed there): the table
+// reads as the old five or holds the new five, and the save says which.
+std::vector<Hostile> cutShortCases() {
+    static std::deque<std::string> names;
+    const Table stored{300, 200, 0, 0, 0};
+    std::vector<Hostile> cases;
+    struct Old {
+        const char* name;
+        fs::path (*setUp)(const fs::path&);
+        Table loaded;
+        std::string saved;
+    };
+    const Old olds[] = {
+        {"ShortSharedTable", shortSharedTable, stored, k300_200_150},
+        {"LongSharedTable", longSharedTable, {300, 200, 100, 50, 10, 5}, "300\n200\n150\n100\n50\n"},
+    };
+    for (const Old& old : olds) {
+        for (const bool kills : {false, true}) {
+            // Up to the first limit past the new table and its end mark.
+            for (long at = 0; at <= static_cast<long>(old.saved.size()) + 2; ++at) {
+                names.push_back(std::string(kills ? "KilledAtByte" : "CutShortAtByte") + std::to_string(at) + "Of" +
+                                old.name);
+                Hostile c{names.back().c_str(), old.setUp, Who::NormalUser, old.loaded, After::Unchanged, {}};
+                c.cut = {at, kills};
+                cases.push_back(c);
+            }
+        }
+    }
+    return cases;
+}
+
 std::vector<Hostile> hostiles() {
     const Table stored{300, 200, 0, 0, 0};
     const Table mine{5, 0, 0, 0, 0};
     const std::string first = "150\n0\n0\n0\n0\n";
-    return {
+    std::vector<Hostile> cases = {
         {"Fifo", fifo, Who::Self, kZeros, After::Unchanged, {}},
         {"Socket", boundSocket, Who::Self, kZeros, After::Unchanged, {}},
         {"LinkToStdinThatNeverEnds", linkToStdin, Who::Self, kZeros, After::Unchanged, {}},
@@ -646,7 +823,82 @@ std::vector<Hostile> hostiles() {
         {"UsersLinkSavedByRoot", usersLinkSavedByRoot, Who::Self, stored, After::Unchanged, {}},
         {"OthersLinkInAStickyGroupFolder", othersLinkInStickyGroupFolder, Who::NormalUser, mine, After::Unchanged, {}},
         {"OthersLinkInTheirFolder", othersLinkInOthersFolder, Who::NormalUser, mine, After::Unchanged, {}},
+        // More than one name: a rewrite in place would change the other file too.
+        {"PlantedHardLink",
+         plantedHardLink,
+         Who::NormalUser,
+         kZeros,
+         After::Unchanged,
+         {},
+         kHighScoreFile,
+         "the table has other names (hard links)"},
+        // The folder is walked once: a swap while the save waits changes nothing it does.
+        {"FolderSwappedWhileTheSaveWaits",
+         tableInAFolderBelowAnotherUsers,
+         Who::Self,
+         stored,
+         After::Replaced,
+         k300_200_150,
+         "moved/highscores.dat",
+         nullptr,
+         150,
+         {},
+         Hold::UntilSwapped,
+         swapTheTablesFolder},
+        {"OthersLinkAsAFolderOnThePath",
+         othersLinkedFolderOnThePath,
+         Who::Self,
+         stored,
+         After::Unchanged,
+         {},
+         kHighScoreFile,
+         "a folder on the table's path is another user's link"},
+        {"OwnLinkAsAFolderOnThePath", ownLinkedFolderOnThePath, Who::Self, stored, After::Replaced, k300_200_150,
+         "real/highscores.dat"},
+        // What a replacement could not carry over keeps the table where it is.
+        {"TableWithAnAccessList", tableWithAnAccessList, Who::Self, stored, After::InPlace, k300_200_150},
+        {"TableWithAnExtendedAttribute", tableWithAnExtendedAttribute, Who::Self, stored, After::InPlace, k300_200_150},
+        // A reader holding the lock for ever: the save waits, then replaces the table anyway
+        // (one step, whole); a table only a rewrite in place can change is left alone.
+        {"AReaderHoldsTheLockForEver",
+         writable,
+         Who::Self,
+         stored,
+         After::Replaced,
+         k300_200_150,
+         kHighScoreFile,
+         nullptr,
+         150,
+         {},
+         Hold::ForEver},
+        {"AReaderHoldsTheLockOfASharedTable",
+         shortSharedTable,
+         Who::NormalUser,
+         stored,
+         After::Unchanged,
+         {},
+         kHighScoreFile,
+         "another program held the table's lock past the wait",
+         150,
+         {},
+         Hold::ForEver},
+        // A missing table reads as five zeros before the merge.
+        {"NegativeScoreIntoAMissingTable", missingTable, Who::Self, kZeros, After::Created, "0\n0\n0\n0\n0\n",
+         kHighScoreFile, nullptr, -40},
     };
+    for (Hostile c : cutShortCases()) {
+        // The first limit that lets the whole new table (and its end mark) be written.
+        const bool shortOne = std::string(c.name).find("ShortShared") != std::string::npos;
+        const long fits = shortOne ? static_cast<long>(k300_200_150.size()) + 1 : 20;
+        if (c.cut.at >= fits) {
+            c.after = After::InPlace;
+            c.saved = shortOne ? k300_200_150 : "300\n200\n150\n100\n50\n";
+        } else if (c.cut.kills) {
+            c.after = After::ReadsAsBefore;
+        }
+        cases.push_back(c);
+    }
+    return cases;
 }
 
 struct ChildRun {
@@ -654,9 +906,13 @@ struct ChildRun {
     std::string output;  // what it wrote to its pipe
 };
 
+// What the test does while the child runs: given the child and the read end of its pipe,
+// returns what it read from the pipe.
+using WhileRunning = std::function<std::string(pid_t child, int out)>;
+
 // Runs `body` in a child under a watchdog, so a save that hangs fails the test instead of
 // hanging it. The child's stdin is a pipe that never ends.
-ChildRun inChild(const std::function<int(int out)>& body) {
+ChildRun inChild(const std::function<int(int out)>& body, const WhileRunning& meanwhile = {}) {
     int out[2];
     int in[2];
     if (::pipe(out) != 0 || ::pipe(in) != 0) throw std::runtime_error("pipe failed");
@@ -668,11 +924,11 @@ ChildRun inChild(const std::function<int(int out)>& body) {
         std::_Exit(body(out[1]));
     }
     ::close(out[1]);
+    std::string output = meanwhile ? meanwhile(pid, out[0]) : std::string();
     int status = 0;
     ::waitpid(pid, &status, 0);
     ::close(in[0]);
     ::close(in[1]);
-    std::string output;
     char buffer[256];
     for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
         output.append(buffer, static_cast<std::size_t>(n));
@@ -694,24 +950,98 @@ std::string asText(const Table& table) {
 
 struct HostileFile : HighScoreFile, ::testing::WithParamInterface<Hostile> {};
 
+// Reads the pipe up to and including the first newline.
+std::string readLine(int fd) {
+    std::string line;
+    char c = 0;
+    while (::read(fd, &c, 1) == 1) {
+        line += c;
+        if (c == '\n') break;
+    }
+    return line;
+}
+
+// Waits until `child` has `file` open (the save holds it while it waits for the lock), or
+// has ended.
+void waitUntilOpenIn(pid_t child, const fs::path& file) {
+    struct stat table {};
+    if (::stat(file.c_str(), &table) != 0) return;
+    const fs::path fds = "/proc/" + std::to_string(child) + "/fd";
+    for (;;) {
+        std::error_code error;
+        for (const auto& fd : fs::directory_iterator(fds, error)) {
+            struct stat st {};
+            if (::stat(fd.path().c_str(), &st) == 0 && st.st_dev == table.st_dev && st.st_ino == table.st_ino) return;
+        }
+        if (error || ::waitpid(child, nullptr, WNOHANG | WNOWAIT) != 0) return;  // gone
+        std::this_thread::yield();
+    }
+}
+
+// The saving process's limit on growing a file.
+bool limitFileSize(const Cut& cut) {
+    std::signal(SIGXFSZ, cut.kills ? SIG_DFL : SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(cut.at), static_cast<rlim_t>(cut.at)};
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
 TEST_P(HostileFile, LoadsAndSavesInBoundedTimeAndOverwritesNothingUnread) {
     const Hostile& c = GetParam();
     const fs::path target = c.setUp(dir.path);
-    if (target.empty()) GTEST_SKIP() << "only root can set this folder up";
-    const auto before = snapshot(dir.path);
+    if (target.empty())
+        GTEST_SKIP() << "cannot be set up here: other users' files need root, and access lists a file "
+                        "system that keeps them";
+    auto before = snapshot(dir.path);
 
-    const ChildRun run = inChild([&](int out) {
-        if (c.who == Who::NormalUser && !becomeNormalUser()) return kCannotLimit;
-        if (c.who == Who::ReadError) readfault::failReadsOf(target);
-        const std::string loaded = asText(loadHighScores(target));
-        if (::write(out, loaded.data(), loaded.size()) < 0) return 2;
-        saveHighScore(150, target);
-        return 0;
-    });
+    // Another program's hold on the table's lock, as any reader of the file may take it.
+    int held = -1;
+    if (c.hold != Hold::None) {
+        held = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_SH), 0);
+    }
+    const ChildRun run = inChild(
+        [&](int out) {
+            if (c.who == Who::NormalUser && !becomeNormalUser()) return kCannotLimit;
+            if (c.who == Who::ReadError) readfault::failReadsOf(target);
+            if (c.cut.at >= 0 && !limitFileSize(c.cut)) return kCannotLimit;
+            const std::string loaded = asText(loadHighScores(target)) + "\n";
+            if (::write(out, loaded.data(), loaded.size()) < 0) return 2;
+            const std::string reason = saveHighScore(c.score, target).reason;
+            if (::write(out, reason.data(), reason.size()) < 0) return 2;
+            return 0;
+        },
+        [&](pid_t child, int out) {
+            std::string loaded;
+            if (c.hold == Hold::UntilSwapped) {
+                loaded = readLine(out);  // the load is over: what it opened is closed again
+                waitUntilOpenIn(child, target);
+                c.swap(dir.path);
+                before = snapshot(dir.path);  // what the save finds once it has the lock
+                ::close(held);
+                held = -1;
+            }
+            return loaded;
+        });
+    if (held >= 0) ::close(held);
     if (run.status == kCannotLimit) GTEST_SKIP() << "this process cannot become a normal user";
     ASSERT_NE(run.status, -SIGALRM) << "the load or the save hung";
-    ASSERT_EQ(run.status, 0) << "the child failed";
-    EXPECT_EQ(run.output, asText(c.loaded));
+    if (c.cut.kills && run.status == -SIGXFSZ) {
+        EXPECT_NE(c.after, After::InPlace) << "the save was killed where it should have been whole";
+    } else {
+        ASSERT_EQ(run.status, 0) << "the child failed";
+    }
+    const std::size_t newline = run.output.find('\n');
+    EXPECT_EQ(run.output.substr(0, newline), asText(c.loaded));
+    const std::string reason = newline == std::string::npos ? std::string() : run.output.substr(newline + 1);
+    if (c.reason) {
+        EXPECT_EQ(reason, c.reason);
+    }
+    if (c.after == After::Unchanged || c.after == After::ReadsAsBefore) {
+        EXPECT_FALSE(run.status == 0 && reason.empty()) << "the save said it saved, and the table is the old one";
+    } else {
+        EXPECT_EQ(reason, "") << "the save said it failed";
+    }
 
     auto after = snapshot(dir.path);
     if (c.after == After::Unchanged) {
@@ -722,7 +1052,11 @@ TEST_P(HostileFile, LoadsAndSavesInBoundedTimeAndOverwritesNothingUnread) {
     ASSERT_TRUE(after.count(name)) << "no table at " << name;
     const Entry table = after[name];
     EXPECT_EQ(table.kind, 'f');
-    EXPECT_EQ(table.data, c.saved);
+    if (c.after == After::ReadsAsBefore) {
+        EXPECT_EQ(loadHighScores(dir.path / name), c.loaded) << "the killed save left [" << table.data << "]";
+    } else {
+        EXPECT_EQ(table.data, c.saved);
+    }
     if (c.after == After::Created) {
         // A first table is its folder's owner's when root saves, the saver's otherwise.
         const Entry folder = entryOf((dir.path / name).parent_path());
@@ -735,7 +1069,8 @@ TEST_P(HostileFile, LoadsAndSavesInBoundedTimeAndOverwritesNothingUnread) {
     } else {
         const Entry& old = before.at(name);
         EXPECT_EQ(std::pair(table.owner, table.group), std::pair(old.owner, old.group)) << "the table changed hands";
-        if (c.after == After::InPlace) {
+        EXPECT_EQ(table.attributes, old.attributes) << "the access list or attributes were lost";
+        if (c.after == After::InPlace || c.after == After::ReadsAsBefore) {
             EXPECT_EQ(table.inode, old.inode) << "not rewritten in place";
             EXPECT_EQ(table.mode, old.mode);
         } else {
@@ -935,24 +1270,6 @@ INSTANTIATE_TEST_SUITE_P(HighScores, TwoGames,
                          ::testing::Values(SharedFolder{"PlainFolder", 0700, Who::Self},
                                            SharedFolder{"FolderWithoutReadPermission", 0333, Who::NormalUser}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// Another game's save holds the table's lock, as a save does, for longer than a save waits.
-TEST_F(HighScoreFile, SaveSkipsRatherThanWaitsForALockHeldElsewhere) {
-    writeFile(file, "300\n200\n");
-    const int table = ::open(file.c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(table, LOCK_EX), 0);
-    const ChildRun run = inChild([&](int out) {
-        const SaveResult result = saveHighScore(150, file);
-        return ::write(out, result.reason.data(), result.reason.size()) >= 0 && !result.saved ? 0 : 1;
-    });
-    ::close(table);
-    EXPECT_EQ(run.status, 0) << "the save hung on the lock, or said it saved";
-    EXPECT_EQ(run.output, "another game's save held the table for a second");
-    EXPECT_EQ(readFile(file), "300\n200\n");
-
-    EXPECT_TRUE(saveHighScore(150, file).saved);  // the lock is free again
-    EXPECT_EQ(readFile(file), k300_200_150);
-}
 
 // ---- The screen reads the file once per version of it: an edit shows in the next frame, an
 // unchanged file is not read again.

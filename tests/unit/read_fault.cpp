@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <thread>
 
 namespace {
 
@@ -16,6 +17,7 @@ dev_t device = 0;
 ino_t inode = 0;
 long counted = 0;
 long bytes = 0;
+std::thread::id onlyOn;  // none: any thread
 
 void watch(const std::filesystem::path& file, Mode m) {
     mode = Mode::Off;
@@ -37,8 +39,18 @@ bool isWatched(int fd) {
 
 namespace readfault {
 
-void failReadsOf(const std::filesystem::path& file) { watch(file, Mode::Fail); }
-void countReadsOf(const std::filesystem::path& file) { watch(file, Mode::Count); }
+void failReadsOf(const std::filesystem::path& file) {
+    onlyOn = {};
+    watch(file, Mode::Fail);
+}
+void countReadsOf(const std::filesystem::path& file) {
+    onlyOn = {};
+    watch(file, Mode::Count);
+}
+void countReadsOnThisThreadOf(const std::filesystem::path& file) {
+    onlyOn = std::this_thread::get_id();
+    watch(file, Mode::Count);
+}
 long readsCounted() { return counted; }
 long bytesCounted() { return bytes; }
 void stop() { mode = Mode::Off; }
@@ -47,7 +59,7 @@ void stop() { mode = Mode::Off; }
 
 // Takes the place of the C library's read in this program.
 extern "C" ssize_t read(int fd, void* buffer, std::size_t count) {
-    if (mode != Mode::Off && isWatched(fd)) {
+    if (mode != Mode::Off && (onlyOn == std::thread::id() || onlyOn == std::this_thread::get_id()) && isWatched(fd)) {
         if (mode == Mode::Fail) {
             errno = EIO;
             return -1;

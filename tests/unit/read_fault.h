@@ -13,6 +13,9 @@ void failReadsOf(const std::filesystem::path& file);
 // From now on reads of `file` are counted instead.
 void countReadsOf(const std::filesystem::path& file);
 
+// The same, counting only the reads made on the calling thread.
+void countReadsOnThisThreadOf(const std::filesystem::path& file);
+
 // Reads of the watched file since countReadsOf, and the bytes they returned.
 long readsCounted();
 long bytesCounted();

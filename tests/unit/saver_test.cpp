@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "file_text.h"
+#include "read_fault.h"
 #include "store/saver.h"
 #include "temp_workdir.h"
 
@@ -80,6 +81,27 @@ TEST_F(Saving, TheMergedTableShowsAtOnceWhileTheWriteRunsBehind) {
     EXPECT_EQ(readFile(kHighScoreFile), "300\n250\n200\n150\n0\n");
     EXPECT_EQ(saver.table(), (Table{300, 250, 200, 150, 0}));
     EXPECT_FALSE(saver.lastSaveFailed());
+}
+
+// The frame never reads the table, however large the file or slow the disk: the screen shows
+// the table last read while the worker reads the new one, which it shows once read.
+TEST_F(Saving, TheScreenShowsTheLastTableReadWhileTheWorkerReadsTheNewOne) {
+    writeFile(kHighScoreFile, "300\n200\n");
+    ScoreSaver saver(kHighScoreFile, ScoreSaver::Runs::Behind);
+    readfault::countReadsOnThisThreadOf(kHighScoreFile);
+    saver.finish();  // the first read, behind
+    EXPECT_EQ(saver.table(), (Table{300, 200, 0, 0, 0}));
+
+    // Megabytes of values, a new best at their end.
+    std::string text;
+    for (int v = 0; v < 200'000; ++v) text += std::to_string(v % 1000) + "\n";
+    writeFile(kHighScoreFile, text + "4000\n");
+    const Table shown = saver.table();
+    EXPECT_TRUE(shown == (Table{300, 200, 0, 0, 0}) || shown.front() == 4000) << "neither the last table nor the new";
+    saver.finish();
+    EXPECT_EQ(saver.table(), (Table{4000, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999}));
+    EXPECT_EQ(readfault::readsCounted(), 0) << "the frame's thread read the table";
+    readfault::stop();
 }
 
 // Quitting while saves are still running loses none of them; built without threads the

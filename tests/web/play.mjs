@@ -2,12 +2,14 @@
 // desktop build's screen-text helper (the game's own font), as the end-to-end tests do
 // on the desktop. Prints the budgets' figures; fails on a broken behaviour.
 //
-//   node tests/web/play.mjs --site DIR --screen-text PATH [--artefacts DIR] [--chromium PATH]
+//   node tests/web/play.mjs --site DIR --screen-text PATH [--zip WEB_ZIP] [--artefacts DIR] [--chromium PATH]
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer, get, request } from 'node:http';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { serve } from '../../web/serve.mjs';
 
@@ -15,10 +17,11 @@ const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, a, i, all) => (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []));
 const site = args.site;
 const screenText = args['screen-text'];
+const webZip = args.zip;
 const artefacts = args.artefacts || join(tmpdir(), 'quorix-web-artefacts');
 const chromiumPath = args.chromium || '/usr/bin/chromium';
 if (!site || !screenText) {
-  console.error('usage: play.mjs --site DIR --screen-text PATH [--artefacts DIR] [--chromium PATH]');
+  console.error('usage: play.mjs --site DIR --screen-text PATH [--zip WEB_ZIP] [--artefacts DIR] [--chromium PATH]');
   process.exit(2);
 }
 mkdirSync(artefacts, { recursive: true });
@@ -55,10 +58,15 @@ async function startChromium(profile) {
 }
 
 // A page of its own context, its console and uncaught errors recorded.
-async function openPage(browser, url, initScript) {
-  const context = await browser.newContext({ viewport: { width: 1000, height: 960 }, deviceScaleFactor: 1 });
+// With inProfile the page opens in the browser's own profile (whose pages can be
+// installed) rather than a context of its own; close it with page.close().
+async function openPage(browser, url, initScript, options = {}) {
+  const { inProfile, ...contextOptions } = options;
+  const context = inProfile ? browser.contexts()[0]
+    : await browser.newContext({ viewport: { width: 1000, height: 960 }, deviceScaleFactor: 1, ...contextOptions });
   if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
+  if (inProfile) await page.setViewportSize({ width: 1000, height: 960 });
   page.quorixConsole = [];
   page.on('console', (m) => page.quorixConsole.push(`${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => page.quorixConsole.push(`error: uncaught ${e.message}`));
@@ -118,8 +126,13 @@ async function main() {
   const profile = mkdtempSync(join(tmpdir(), 'quorix-chromium-'));
   const { proc, browser } = await startChromium(profile);
   try {
+    await compressedServing(url, wasm);
     await playAndReload(browser, url);
     await refusedStorage(browser, url);
+    await loadingOnASlowLine(browser, url);
+    await unservedFromAFile(browser);
+    if (check(Boolean(webZip), 'the portal zip is given (--zip)')) await portalZipThenOffline(browser, webZip);
+    await touchPlay(browser, url);
   } finally {
     await browser.close().catch(() => {});
     proc.kill();
@@ -274,6 +287,244 @@ async function refusedStorage(browser, url) {
   check(await waitForTextGone(page, 240, 300, TITLE, 5, 'gamepad-play'), 'a gamepad\'s Start starts a game');
   for (const line of page.quorixConsole) log(`  console ${line}`);
   check(consoleErrors(page).length === 0, 'no console error with storage refused');
+  await page.context().close();
+}
+
+// The module and its script go out precompressed as the request allows, and decode to
+// the very bytes built; the page itself is never encoded.
+async function compressedServing(url, wasm) {
+  const fetchRaw = (path, acceptEncoding) => new Promise((ok, fail) => {
+    get(url + path, { headers: acceptEncoding === null ? {} : { 'Accept-Encoding': acceptEncoding } }, (res) => {
+      const parts = [];
+      res.on('data', (d) => parts.push(d));
+      res.on('end', () => ok({ encoding: res.headers['content-encoding'] || 'none', vary: res.headers.vary, body: Buffer.concat(parts) }));
+    }).on('error', fail);
+  });
+  const decode = { br: brotliDecompressSync, gzip: gunzipSync, none: (b) => b };
+  const hasBrotli = existsSync(join(site, 'quorix.wasm.br'));
+  log(`quorix.wasm: ${wasm.length} bytes raw, ${readFileSync(join(site, 'quorix.wasm.gz')).length} gzip, ` +
+    (hasBrotli ? `${readFileSync(join(site, 'quorix.wasm.br')).length} brotli` : 'no brotli (the tool is not installed)'));
+  const cases = [
+    ['gzip, deflate, br', hasBrotli ? 'br' : 'gzip'],
+    ['gzip', 'gzip'],
+    ['br;q=0, gzip', 'gzip'],
+    ['gzip;q=0', 'none'],
+    [null, 'none'],
+  ];
+  for (const [accept, expected] of cases) {
+    const r = await fetchRaw('quorix.wasm', accept);
+    check(r.encoding === expected && r.vary === 'Accept-Encoding' && decode[r.encoding](r.body).equals(wasm),
+      `the module asked with ${accept === null ? 'no Accept-Encoding' : `Accept-Encoding '${accept}'`} comes ${expected} and decodes to the build (${r.encoding}, ${r.body.length} bytes)`);
+  }
+  const js = await fetchRaw('quorix.js', 'gzip');
+  check(js.encoding === 'gzip' && gunzipSync(js.body).equals(readFileSync(join(site, 'quorix.js'))), 'the script comes gzip');
+  const page = await fetchRaw('', 'gzip, br');
+  check(page.encoding === 'none' && page.body.toString().includes('<canvas'), 'the page itself comes as it is');
+}
+
+// A slow line in front of the server on `port`: each answer's body is passed on a slice
+// every tenth of a second, `bytesPerSecond` at most.
+function slowLine(port, bytesPerSecond) {
+  const slice = Math.max(1, Math.round(bytesPerSecond / 10));
+  const line = createServer((req, res) => {
+    const upstream = request({ host: '127.0.0.1', port, path: req.url, method: req.method, headers: req.headers }, (answer) => {
+      res.writeHead(answer.statusCode, answer.headers);
+      let pending = Buffer.alloc(0);
+      let ended = false;
+      answer.on('data', (d) => { pending = Buffer.concat([pending, d]); });
+      answer.on('end', () => { ended = true; });
+      const timer = setInterval(() => {
+        if (pending.length) {
+          res.write(pending.subarray(0, slice));
+          pending = pending.subarray(slice);
+        } else if (ended) {
+          clearInterval(timer);
+          res.end();
+        }
+      }, 100);
+      res.on('close', () => clearInterval(timer));
+    });
+    upstream.on('error', () => res.destroy());
+    req.pipe(upstream);
+  });
+  return new Promise((ok) => line.listen(0, '127.0.0.1', () => ok(line)));
+}
+
+// On a slow line the page shows the module's bytes as they come, then the title in
+// their place. The line is far slower than the module needs a second for.
+async function loadingOnASlowLine(browser, url) {
+  const line = await slowLine(Number(new URL(url).port), 100 * 1024);
+  const page = await openPage(browser, `http://127.0.0.1:${line.address().port}/`);
+  const bar = () => page.evaluate(() => {
+    const p = document.getElementById('progress');
+    return { shown: !document.getElementById('loading').hidden, value: p.value, max: p.max,
+      text: document.getElementById('loading-text').textContent };
+  });
+  let seen = null;
+  for (let b = await bar(); b.shown; b = await bar()) {
+    if (b.value > 0 && b.value < b.max) { seen = b; break; }
+    await sleep(20);
+  }
+  if (seen) await page.screenshot({ path: join(artefacts, 'page-loading.png') });
+  check(seen !== null && /^\d+ KB of \d+ KB$/.test(seen.text),
+    `a part-loaded module shows on the bar, in bytes received of the whole (${seen ? seen.text : 'never seen'})`);
+  check(await waitForText(page, 240, 300, TITLE, 60, 'slow-title'), 'the title follows the bar');
+  check((await bar()).shown === false, 'the bar has given way to the title');
+  check(consoleErrors(page).length === 0, 'no console error on a slow line');
+  await page.context().close();
+  line.closeAllConnections();
+  line.close();
+}
+
+// Opened from a file, the page says in words that it must be served, and how.
+async function unservedFromAFile(browser) {
+  const page = await openPage(browser, pathToFileURL(resolve(site, 'index.html')).href);
+  const words = await page.evaluate(() => document.getElementById('loading').innerText);
+  await page.screenshot({ path: join(artefacts, 'page-from-file.png') });
+  check(/must be served over HTTP/.test(words) && /python3 -m http\.server/.test(words) && /http:\/\/127\.0\.0\.1:8000\//.test(words),
+    `opened from a file the page says it must be served and how ('${words.replace(/\s+/g, ' ').slice(0, 80)}...')`);
+  await page.context().close();
+}
+
+// The portal's zip unpacked into a folder of a server plays from there; once seen, it
+// plays again with the server gone (the service worker's copy).
+async function portalZipThenOffline(browser, zip) {
+  const root = mkdtempSync(join(tmpdir(), 'quorix-portal-'));
+  const folder = join(root, 'games', 'quorix', 'v1');
+  mkdirSync(folder, { recursive: true });
+  execFileSync('unzip', ['-q', zip, '-d', folder]);
+  log(`${zip}: ${readFileSync(zip).length} bytes`);
+  const server = await serve(root, 0);
+  const url = `http://127.0.0.1:${server.address().port}/games/quorix/v1/`;
+  try {
+    check(existsSync(join(folder, 'index.html')), 'the zip holds index.html at its root');
+    const page = await openPage(browser, url, null, { inProfile: true });  // installable there
+    check(await waitForText(page, 240, 300, TITLE, 10, 'portal-title'), 'the zip plays from a folder of the server');
+    const kept = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      while (!navigator.serviceWorker.controller) await new Promise((ok) => navigator.serviceWorker.addEventListener('controllerchange', ok, { once: true }));
+      const names = await caches.keys();
+      const cache = await caches.open(names.find((n) => n.startsWith('quorix@')));
+      return (await cache.keys()).map((r) => new URL(r.url).pathname);
+    });
+    check(kept.includes('/games/quorix/v1/quorix.wasm') && kept.includes('/games/quorix/v1/'),
+      `the worker keeps the page and its module under the folder (${kept.join(' ')})`);
+    const installable = await page.evaluate(async () => {
+      const m = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+      return m.start_url === './' && m.icons.some((i) => i.sizes === '512x512') && m.display;
+    });
+    check(Boolean(installable), 'the manifest starts in its own folder and has the icons an install needs');
+    const cdp = await page.context().newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0,
+      `Chromium finds the page installable (${installabilityErrors.map((e) => e.errorId).join(' ') || 'no errors'})`);
+
+    server.closeAllConnections();
+    await new Promise((done) => server.close(done));
+    await page.reload({ waitUntil: 'load' });
+    check(await waitForText(page, 240, 300, TITLE, 10, 'offline-title'), 'a reload with the server gone plays from the kept copy');
+    await tap(page, 'Enter');
+    check(await waitForTextGone(page, 240, 300, TITLE, 5, 'offline-play'), 'offline, Return starts a game');
+    for (const line of page.quorixConsole) log(`  console ${line}`);
+    check(consoleErrors(page).length === 0, 'no console error from the portal\'s folder or offline');
+    await page.close();
+  } finally {
+    server.closeAllConnections();
+    server.close();
+    rmSync(root, { recursive: true, force: true });
+  }
+}
+
+// The ship's middle in a picture: the mean column of its body's colour on its rows.
+function shipMiddle(ppmPath) {
+  const data = readFileSync(ppmPath);
+  const header = /^P6\s+(\d+)\s+(\d+)\s+(\d+)\s/.exec(data.toString('latin1', 0, 32));
+  const width = Number(header[1]);
+  const start = header[0].length;
+  let sum = 0, n = 0;
+  for (let y = 788; y < 808; ++y) {
+    for (let x = 0; x < 700; ++x) {
+      const i = start + (y * width + x) * 3;
+      if (data[i] === 0 && data[i + 1] === 220 && data[i + 2] === 255) { sum += x; ++n; }
+    }
+  }
+  return n ? sum / n : null;
+}
+
+// With Chromium's touch emulation: the buttons wait for the first touch; a tap on the
+// title starts a game; a finger held on the field steers the ship toward it and fires;
+// the buttons bomb and pause. The page is wide enough for the buttons beside the picture.
+async function touchPlay(browser, url) {
+  const page = await openPage(browser, url, null, { hasTouch: true, viewport: { width: 1200, height: 960 } });
+  check((await waitForFirstFrame(page)) !== null, 'the touch page draws');
+  check(await waitForText(page, 240, 300, TITLE, 5, 'touch-title'), 'the touch page shows the title');
+  check(!(await page.locator('#touch').isVisible()), 'no touch buttons before the first touch');
+  let canvas = await page.locator('#canvas').boundingBox();
+  const at = (x, y) => ({ x: canvas.x + x * canvas.width / 950, y: canvas.y + y * canvas.height / 900 });
+  await page.touchscreen.tap(at(470, 600).x, at(470, 600).y);
+  canvas = await page.locator('#canvas').boundingBox();  // it moved over for the buttons
+  check(await waitForTextGone(page, 240, 300, TITLE, 5, 'touch-play'), 'a tap on the title starts a game');
+  check(await page.locator('#touch').isVisible(), 'the touch buttons appear after the first touch');
+  const placed = await page.evaluate(() => {
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    const inside = (b) => b.left < c.right && b.right > c.left && b.top < c.bottom && b.bottom > c.top;
+    return [...document.querySelectorAll('#touch button')].map((b) => !inside(b.getBoundingClientRect()) && b.offsetWidth > 0);
+  });
+  check(placed.length === 8 && placed.every(Boolean) && Math.round(canvas.width) === 950,
+    `the buttons sit outside the picture, which keeps its size (${placed.join(' ')}, ${canvas.width} px wide)`);
+
+  // One finger, down and moved through Chromium's touch input; the ship follows it.
+  const cdp = await page.context().newCDPSession(page);
+  const finger = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
+    { type, touchPoints: type === 'touchEnd' ? [] : [{ x: at(x, y).x, y: at(x, y).y, id: 1 }] });
+  const shipReaches = async (name, ok) => {
+    for (let tries = 0; tries < 40; ++tries) {
+      const middle = shipMiddle(await shot(page, name));
+      if (middle !== null && ok(middle)) return middle;
+      await sleep(250);
+    }
+    return null;
+  };
+  const start = shipMiddle(await shot(page, 'touch-start'));
+  await finger('touchStart', 80, 500);
+  const left = await shipReaches('touch-left', (m) => Math.abs(m - 80) <= 16);
+  check(left !== null, `a finger held on the left of the field brings the ship under it (from ${start} to ${left})`);
+  await finger('touchMove', 600, 500);
+  const right = await shipReaches('touch-right', (m) => Math.abs(m - 600) <= 16);
+  check(right !== null, `the finger moved right takes the ship with it (to ${right})`);
+  await finger('touchMove', 350, 500);
+  let score = 0;
+  for (let tries = 0; tries < 60 && !(score > 0); ++tries) {
+    score = Number(textAt(await shot(page, 'touch-fire'), 805, 90, 6));
+    await sleep(250);
+  }
+  check(score > 0, `the held finger fires: the score rises (${score})`);
+  await page.screenshot({ path: join(artefacts, 'page-touch-play.png') });
+  await finger('touchEnd');
+
+  // The buttons: bomb spends a bomb, pause pauses and resumes.
+  const bombs = () => textAt(shotSync.last, 725, 230, 11);
+  const shotSync = { last: await shot(page, 'touch-bombs') };
+  const before = bombs();
+  const press = async (label) => {
+    const b = await page.locator('#touch button', { hasText: label }).boundingBox();
+    await page.touchscreen.tap(b.x + b.width / 2, b.y + b.height / 2);
+  };
+  await press('BOMB');
+  let after = before;
+  for (let tries = 0; tries < 20 && after === before; ++tries) {
+    shotSync.last = await shot(page, 'touch-bombed');
+    after = bombs();
+    await sleep(100);
+  }
+  check(before === 'BOMBS:    2' && after === 'BOMBS:    1', `the bomb button spends one bomb ('${before}' to '${after}')`);
+  await press('PAUSE');
+  check(await waitForText(page, 326, 425, 'PAUSED', 5, 'touch-paused'), 'the pause button pauses');
+  await page.screenshot({ path: join(artefacts, 'page-touch-paused.png') });
+  await press('PAUSE');
+  check(await waitForTextGone(page, 326, 425, 'PAUSED', 5, 'touch-resumed'), 'the pause button resumes');
+  for (const line of page.quorixConsole) log(`  console ${line}`);
+  check(consoleErrors(page).length === 0, 'no console error in touch play');
   await page.context().close();
 }
 

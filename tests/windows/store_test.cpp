@@ -442,6 +442,23 @@ TEST_F(HighScoreFile, SaveSkipsRatherThanWaitsForALockHeldElsewhere) {
     EXPECT_EQ(readFile(file), k300_200_150);
 }
 
+// The folder is held while a save runs: nobody can swap it (or a folder above it) for
+// another meanwhile, so the save ends in the folder it began in.
+TEST_F(HighScoreFile, TheTablesFolderCannotBeSwappedWhileASaveRuns) {
+    const fs::path games = dir.path / L"games";
+    fs::create_directory(games);
+    writeFile(games / kHighScoreFile, "300\n200\n");
+    {
+        LockHeldElsewhere other(games / kHighScoreFile);
+        ASSERT_TRUE(other.held());
+        EXPECT_FALSE(MoveFileW(games.c_str(), (dir.path / L"moved").c_str())) << "the folder was moved mid-save";
+        EXPECT_FALSE(MoveFileW(dir.path.c_str(), (dir.path.wstring() + L"-moved").c_str()))
+            << "a folder above was moved mid-save";
+    }
+    EXPECT_TRUE(MoveFileW(games.c_str(), (dir.path / L"moved").c_str())) << "the folder stays held after the save";
+    EXPECT_EQ(readFile(dir.path / L"moved" / kHighScoreFile), "300\n200\n");
+}
+
 // A lock's name comes from the folder, not from how the path is spelt.
 TEST_F(HighScoreFile, TheLockIsTheFoldersHoweverItIsNamed) {
     writeFile(file, "300\n200\n");
