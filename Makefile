@@ -11,24 +11,27 @@ WINDOWS_BUILD ?= build-windows
 WINDOWS_TOOLCHAIN = cmake/mingw-w64-x86_64.cmake
 VERSION := $(shell grep -m1 '^project' CMakeLists.txt | grep -o 'VERSION [0-9.]*' | cut -d' ' -f2)
 
+ARM64_BUILD ?= build-arm64
+ARM64_TOOLCHAIN = cmake/aarch64-linux-gnu.cmake
+
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 WEB_TOOLCHAIN = cmake/emscripten.cmake
 
 # The passes of `make ci` (and .ci/run), in order; each runs in a make of its own, so
 # each installs the set-up group it needs. A new pass appends its target here.
-CI_PASSES = test test-sdl3 test-web test-windows
+CI_PASSES = test test-sdl3 test-web test-windows test-arm64
 
 .PHONY: run test test-sdl3 ci bench screenshots deps build clean windows test-windows soak-windows windows-zip
 .PHONY: windows-installer
-.PHONY: web serve-web test-web web-zip
+.PHONY: web serve-web test-web web-zip test-arm64
 
 # The build folders. Each has its place (.dir), the set-up groups it needs
 # (.deps, scripts/install-deps.sh), how CMake configures it (.flags), and, where it is
 # built against SDL 3 from $(SDL3_SOURCE), the toolchain SDL 3 is built with (.sdl3:
 # "native" or a CMake toolchain file). configure-NAME below is the one rule that
 # configures any of them, sdl3-for-NAME the one that builds their SDL 3.
-FOLDERS = desktop desktop-sdl3 windows web
+FOLDERS = desktop desktop-sdl3 windows web arm64
 SDL3_FOLDERS = desktop-sdl3 windows web
 
 # The README's game and its tests: Debian's SDL 2.
@@ -49,6 +52,12 @@ windows.deps = --windows
 windows.sdl3 = $(WINDOWS_TOOLCHAIN)
 windows.flags = $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) -DQUORIX_SDL=3 \
 	-DQUORIX_LINUX_BUILD=$(abspath $(BUILD)) -DQUORIX_SDL3_SOURCE=$(abspath $(SDL3_SOURCE))
+
+# The game without its window for 64-bit ARM, cross-built with Debian's g++; its unit,
+# soak and replay tests run under qemu-user-static.
+arm64.dir = $(ARM64_BUILD)
+arm64.deps = --arm64
+arm64.flags = $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/$(ARM64_TOOLCHAIN)
 
 # The game as a web page in $(WEB_BUILD)/site/, with Debian's emscripten. The package's
 # own cache is read only, so the build works in a copy of it; emscripten's tools find
@@ -118,6 +127,11 @@ soak-windows: windows
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target quorix_soak
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS) -L soak
 
+# The rules, the soak's pinned games and the replay corpus on 64-bit ARM, under qemu.
+test-arm64: configure-arm64
+	cmake --build $(ARM64_BUILD) -j $(JOBS)
+	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS)
+
 windows-zip: windows
 	cmake --build $(WINDOWS_BUILD) --target quorix_notices
 	scripts/windows-zip.sh $(WINDOWS_BUILD)/quorix.exe packaging/windows/README.txt $(WINDOWS_BUILD)/THIRD-PARTY-NOTICES.txt \
@@ -161,6 +175,7 @@ test-web: web-zip configure-desktop deps-browser
 	node tests/web/play.mjs --site $(WEB_BUILD)/site --screen-text $(BUILD)/tests/e2e/quorix_screen_text \
 	  --zip $(WEB_ZIP) --artefacts $(WEB_BUILD)/test-artefacts
 	node tests/web/soak.mjs $(WEB_BUILD)/web/quorix_soak_web.js
+	node $(WEB_BUILD)/web/quorix_replays_web.js play tests/recordings/corpus/*.qrp
 
 # Every pass, each timed; all run, and the failed ones are named at the end.
 ci:
@@ -172,4 +187,4 @@ ci:
 	if [ -n "$$failed" ]; then echo "ci: failed:$$failed"; exit 1; fi; echo "ci: all passed"
 
 clean:
-	rm -rf $(BUILD) $(SDL3_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SDL3_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) $(ARM64_BUILD)

@@ -3,14 +3,14 @@
 # are missing: with nothing missing it installs nothing and goes online not at all.
 # Runs apt-get as root, through sudo otherwise, or prints the command to run.
 #
-#   scripts/install-deps.sh [--desktop] [--bench] [--sdl3] [--windows] [--web] [--browser]
+#   scripts/install-deps.sh [--desktop] [--bench] [--sdl3] [--windows] [--web] [--browser] [--arm64]
 #
 # Each make target passes the groups its build needs; with no group it installs the
 # desktop's, what `make run` and `make test` need. Each tool a test or make target runs
 # is named here with the package that holds it; nothing is left to a recommended extra
 # (packages come without recommends).
 set -euo pipefail
-usage="usage: scripts/install-deps.sh [--desktop] [--bench] [--sdl3] [--windows] [--web] [--browser]"
+usage="usage: scripts/install-deps.sh [--desktop] [--bench] [--sdl3] [--windows] [--web] [--browser] [--arm64]"
 
 packages=(cmake make)  # every build
 [[ $# -gt 0 ]] || set -- --desktop
@@ -44,6 +44,12 @@ for group in "$@"; do
       wine wine64 # runs the Windows tests; wine64 is the loader of 64-bit programs
       zip         # the Windows download
       nsis        # makensis: the Windows installer
+    ) ;;
+    # The game without its window for 64-bit ARM, and its tests run under qemu.
+    --arm64) packages+=(
+      g++-aarch64-linux-gnu  # the cross compiler and the target's C library
+      qemu-user-static       # runs the ARM programs on this machine
+      googletest             # GoogleTest's source, built for ARM
     ) ;;
     # The web page: emscripten and the tools it runs (clang, lld, binaryen, python, node);
     # gzip's and brotli's copies of the module for the server; zip packs it for portals.

@@ -63,7 +63,9 @@ LoopPass stepLoop(LoopState& loop, World& w, FrameClock& clock, std::uint64_t ti
         clock.lastTicks = ticks;
         return pass;
     }
+    if (loop.recorder) loop.recorder->beforeFrame(w, ticks - clock.lastTicks, in);
     pass.running = runFrame(w, clock, ticks, in, shake);
+    if (loop.recorder) loop.recorder->afterFrame(w);
     pass.ranFrame = true;
     pass.draw = true;
     loop.redraw = false;

@@ -10,13 +10,15 @@
 #include "core/input.h"
 #include "core/window_events.h"
 #include "core/world.h"
+#include "replay/recorder.h"
 
 struct LoopState {
-    WindowEvents events;           // filled by the media layer before each pass
-    bool paused = false;           // the game is paused: no frame runs, the overlay shows
-    bool hidden = false;           // minimised or hidden: nothing is drawn, the loop waits
-    bool redraw = true;            // a waiting loop draws only when this is set
-    bool returnSwallowed = false;  // Return went to fullscreen; kept from the rules until released
+    WindowEvents events;                   // filled by the media layer before each pass
+    bool paused = false;                   // the game is paused: no frame runs, the overlay shows
+    bool hidden = false;                   // minimised or hidden: nothing is drawn, the loop waits
+    bool redraw = true;                    // a waiting loop draws only when this is set
+    bool returnSwallowed = false;          // Return went to fullscreen; kept from the rules until released
+    replay::Recorder* recorder = nullptr;  // sees every frame that runs, when set
 };
 
 struct LoopPass {

@@ -11,10 +11,13 @@
 #include "app/data_folder.h"
 #include "app/loop.h"
 #include "app/options.h"
+#include "app/replay_files.h"
+#include "app/replay_session.h"
 #include "app/scores.h"
 #include "app/settings.h"
 #include "app/settings_keeper.h"
 #include "app/states.h"
+#include "app/verify.h"
 #include "core/geometry.h"
 #include "core/world.h"
 #include "platform/audio.h"
@@ -44,6 +47,7 @@ struct Game {
     std::array<KeyMap, kKeyScreenCount> keyMaps;
     KeyMap lastMap;  // the one the last pass read the keys through
     SettingsKeeper keeper{kSettingsFile};
+    ReplaySession replays;  // every game recorded; watching and keeping them
 };
 
 namespace {
@@ -92,6 +96,20 @@ Game* startGame(int argc, char** argv, int& status) {
         status = 1;
         return nullptr;
     }
+    // A replay checked without a window, or one to watch: a bad file says why and starts nothing.
+    if (!args.verify.empty()) {
+        status = verifyReplayFile(args.verify, stdout, stderr);
+        return nullptr;
+    }
+    replay::Decoded given;
+    if (!args.replay.empty()) {
+        given = loadReplay(args.replay);
+        if (!given.error.empty()) {
+            std::fprintf(stderr, "quorix: %s: %s\n", args.replay.c_str(), given.error.c_str());
+            status = 1;
+            return nullptr;
+        }
+    }
     auto g = std::make_unique<Game>();
     g->settings = loadSettings(kSettingsFile, stderr);  // a bad file is the defaults, never a failed start
     if (!g->platform.open("Quorix Release - SDL3", static_cast<int>(kWindowWidth), static_cast<int>(kWindowHeight))) {
@@ -103,8 +121,12 @@ Game* startGame(int argc, char** argv, int& status) {
     g->platform.openGamepads();
     applySettings(*g);
     if (g->settings.fullscreen) g->platform.setFullscreen(true);
-    g->world = makeWorld(static_cast<unsigned>(std::time(nullptr)));
+    const auto seed = static_cast<unsigned>(std::time(nullptr));
+    g->world = makeWorld(seed);
+    g->replays.recorder.setSeed(seed);
+    g->loop.recorder = &g->replays.recorder;
     g->clock = FrameClock{g->platform.ticks()};
+    if (!args.replay.empty()) watchFile(g->replays, given.replay, g->platform.ticks());
     return g.release();
 }
 
@@ -117,12 +139,22 @@ PassReport runPass(Game& g) {
     if (waitsForEvents(loop)) g.platform.waitForEvents(!loop.hidden);
     const std::uint64_t ticks = g.platform.ticks();
     g.input.advance();
-    const KeyMap& map =
-        g.options.isOpen() ? kIdentityMap : g.keyMaps[static_cast<std::size_t>(keyScreenOf(g.world.state))];
+    const bool ownKeys = g.options.isOpen() || g.replays.mode != ReplayMode::None;
+    const KeyMap& map = ownKeys ? kIdentityMap : g.keyMaps[static_cast<std::size_t>(keyScreenOf(g.world.state))];
     g.platform.setKeyMap(map);
     g.platform.pollInput(g.input, loop.events);
     if (!(map == g.lastMap)) holdOverKeys(g.input);  // never with the default keys: every map is the same
     g.lastMap = map;
+    // Watching a replay or choosing one takes the whole pass; the live game stands still.
+    if (const SessionPass sp = stepSession(g.replays, g.world, g.clock, loop, ticks, g.input); sp.used) {
+        if (g.input.pressed(Key::M)) g.audio.toggleMute();
+        g.audio.setSilenced(sp.paused || loop.hidden);
+        if (sp.ranFrame) g.audio.play(sp.cues, stateRow(sp.sounding->state).tune);
+        readScoreBoard(g.scores, g.saver, sp.sounding->state);
+        drawSession(g.replays, g.world, g.scores, g.shake, viewOf(g), g.frame);
+        g.platform.present(g.frame);
+        return {!sp.quit, true, false, static_cast<int>(g.world.state)};
+    }
     g.platform.applyTouch(g.world, g.input);  // touches stand for the rules' keys: no map applies
     runOptions(g);
     const LoopPass pass = stepLoop(loop, g.world, g.clock, ticks, g.input, g.shake);
@@ -138,12 +170,18 @@ PassReport runPass(Game& g) {
         g.saver.save(*g.world.outcome.finishedScore);
         g.platform.filesWritten();
     }
+    if (!g.options.isOpen()) {
+        const bool kept =
+            afterLivePass(g.replays, g.world, loop, ticks, g.input, static_cast<std::uint64_t>(std::time(nullptr)));
+        if (kept) g.platform.filesWritten();
+    }
     if (pass.draw) {
         readScoreBoard(g.scores, g.saver, g.world.state);
         const ShakeLevel shake = g.settings.shake;
         renderFrame(g.frame, g.world, g.scores, shakeSeen(shake, g.shake.x), shakeSeen(shake, g.shake.y),
                     g.options.isOpen() ? drawNoScreen : stateRow(g.world.state).screen, viewOf(g));
         if (g.options.isOpen()) g.options.draw(g.frame, g.settings, g.platform.fullscreen());
+        drawReplayNotes(g.replays, g.frame);
         if (loop.paused) drawPauseOverlay(g.frame);
         g.platform.present(g.frame);
     }

@@ -20,10 +20,11 @@ declare -A allowed=(
     [core]="core"
     [store]="store core"
     [sim]="sim core"
+    [replay]="replay sim core"
     [render]="render sim core"
     [audio]="audio core"
     [platform]="platform render audio core"
-    [app]="app platform render audio sim store core"
+    [app]="app platform render audio replay sim store core"
 )
 
 for dir in "$src"/*/; do

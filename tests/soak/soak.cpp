@@ -27,8 +27,8 @@
 #include "core/world.h"
 #include "render/drawlist.h"
 #include "render/render.h"
+#include "replay/world_hash.h"
 #include "sim/flow.h"
-#include "world_hash.h"
 
 namespace {
 

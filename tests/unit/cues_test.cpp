@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "../soak/world_hash.h"
 #include "core/world.h"
 #include "flow_test_support.h"
 #include "play_builders.h"
+#include "replay/world_hash.h"
 #include "sim/flow.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <initializer_list>
 
-#include "../soak/world_hash.h"
 #include "loop_driver.h"
+#include "replay/world_hash.h"
 #include "sim/boss.h"
 #include "sim/flow.h"
 

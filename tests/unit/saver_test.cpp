@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "file_text.h"
-#include "read_fault.h"
 #include "store/saver.h"
+#if !defined(_WIN32)
+#include "read_fault.h"  // reads counted in place of read(2): the Linux build's
+#endif
 #include "temp_workdir.h"
 
 namespace fs = std::filesystem;
@@ -83,6 +85,7 @@ TEST_F(Saving, TheMergedTableShowsAtOnceWhileTheWriteRunsBehind) {
     EXPECT_FALSE(saver.lastSaveFailed());
 }
 
+#if !defined(_WIN32)
 // The frame never reads the table, however large the file or slow the disk: the screen shows
 // the table last read while the worker reads the new one, which it shows once read.
 TEST_F(Saving, TheScreenShowsTheLastTableReadWhileTheWorkerReadsTheNewOne) {
@@ -103,6 +106,7 @@ TEST_F(Saving, TheScreenShowsTheLastTableReadWhileTheWorkerReadsTheNewOne) {
     EXPECT_EQ(readfault::readsCounted(), 0) << "the frame's thread read the table";
     readfault::stop();
 }
+#endif
 
 // Quitting while saves are still running loses none of them; built without threads the
 // same calls save inline.

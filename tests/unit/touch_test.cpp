@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "../soak/world_hash.h"
 #include "app/loop.h"
+#include "replay/world_hash.h"
 #include "sim/boss.h"
 #include "sim/flow.h"
 #include "temp_workdir.h"

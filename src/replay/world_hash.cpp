@@ -1,4 +1,4 @@
-#include "world_hash.h"
+#include "replay/world_hash.h"
 
 #include <array>
 #include <bit>
