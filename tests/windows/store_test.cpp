@@ -309,30 +309,34 @@ TEST_F(HighScoreFile, SaveRemovesOnlyItsOwnOldTemporaries) {
 
 TEST_F(HighScoreFile, TemporaryIsHiddenAndTheTableIsNot) {
     std::atomic<bool> stop{false};
-    std::atomic<int> seen{0}, shown{0};
+    std::atomic<int> hidden{0}, shown{0};
+    // Wine makes a file first and gives it its attributes a moment later, so a temporary
+    // seen without the attribute is watched until it has it (hidden) or is gone without
+    // ever having had it (shown).
     std::thread watcher([&] {
         const std::wstring pattern = (dir.path / L".highscores.dat.*").wstring();
         while (!stop) {
             WIN32_FIND_DATAW found{};
             const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
             if (search == INVALID_HANDLE_VALUE) continue;
-            do {
-                ++seen;
-                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN)) ++shown;
-            } while (FindNextFileW(search, &found));
             FindClose(search);
+            DWORD attributes = found.dwFileAttributes;
+            while (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_HIDDEN)) {
+                attributes = GetFileAttributesW((dir.path / found.cFileName).c_str());
+            }
+            ++(attributes == INVALID_FILE_ATTRIBUTES ? shown : hidden);
         }
     });
     // Saves until the watcher has caught a temporary: how many that takes is the machine's.
-    for (int score = 1; seen == 0 && score < 1'000'000; ++score) {
+    for (int score = 1; hidden + shown == 0; ++score) {
         const SaveResult result = saveHighScore(score, file);
         if (!result.saved) ADD_FAILURE() << result.reason;
         if (!result.saved) break;
     }
     stop = true;
     watcher.join();
-    EXPECT_GT(seen, 0);
-    EXPECT_EQ(shown, 0) << "a temporary was seen without the hidden attribute";
+    EXPECT_GT(hidden, 0);
+    EXPECT_EQ(shown, 0) << "a temporary came and went without the hidden attribute";
     const DWORD attributes = GetFileAttributesW(file.c_str());
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
     EXPECT_FALSE(attributes & FILE_ATTRIBUTE_HIDDEN) << "the table is hidden";
