@@ -115,7 +115,9 @@ KeyScreen keyScreenOf(GameState s) {
         case GameState::Armory: return KeyScreen::Shop;
         case GameState::GameOver:
         case GameState::HighScores: return KeyScreen::AfterGame;
-        default: return KeyScreen::Play;
+        case GameState::Playing:
+        case GameState::BossFight: return KeyScreen::Play;
+        default: return KeyScreen::Other;
     }
 }
 

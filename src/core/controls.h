@@ -12,9 +12,10 @@
 #include "core/input.h"
 #include "core/world.h"
 
-// The screens the actions are read on; a key may serve one action on each.
-enum class KeyScreen : std::uint8_t { Play, Title, AfterGame, Shop };
-inline constexpr std::size_t kKeyScreenCount = 4;
+// The screens the actions are read on; a key may serve one action on each. A screen
+// with none of the listed actions (one added around the rules) reads every key as it is.
+enum class KeyScreen : std::uint8_t { Play, Title, AfterGame, Shop, Other };
+inline constexpr std::size_t kKeyScreenCount = 5;
 
 enum class Action : std::uint8_t {
     Left,

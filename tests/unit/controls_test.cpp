@@ -35,6 +35,20 @@ TEST(KeyMap, TheDefaultKeysMapEveryKeyToItselfOnEveryScreen) {
         EXPECT_EQ(keyMapFor(defaults, static_cast<KeyScreen>(s)), KeyMap{});
 }
 
+TEST(KeyMap, EachStateReadsItsOwnScreensKeys) {
+    const std::pair<GameState, KeyScreen> cases[] = {
+        {GameState::Title, KeyScreen::Title},        {GameState::Playing, KeyScreen::Play},
+        {GameState::BossFight, KeyScreen::Play},     {GameState::Armory, KeyScreen::Shop},
+        {GameState::GameOver, KeyScreen::AfterGame}, {GameState::HighScores, KeyScreen::AfterGame},
+    };
+    for (const auto& [state, screen] : cases) EXPECT_EQ(keyScreenOf(state), screen) << static_cast<int>(state);
+    // A screen without the actions keeps every key, whatever the player moved.
+    Bindings b = defaultBindings();
+    Action holder{};
+    ASSERT_EQ(bindKey(b, Action::Fire, kF, holder), BindResult::Bound);
+    EXPECT_EQ(keyMapFor(b, KeyScreen::Other), KeyMap{});
+}
+
 TEST(KeyMap, AReboundFireKeyFiresAndTheOldOneDoesNot) {
     Bindings b = defaultBindings();
     Action holder{};
