@@ -18,7 +18,8 @@ for key in Type=Application Name=Quorix "Exec=quorix --home" TryExec=quorix Term
 done
 grep -q '^Categories=.*Game;' "$desktop" || fail "the launcher is not in the Game category"
 status=0
-output=$(cd "$prefix" && SDL_VIDEODRIVER=nonexistent timeout 20 "$prefix/bin/quorix" 2>&1) || status=$?
+# The limit only ends a hang: a loaded machine may take its time to fail.
+output=$(cd "$prefix" && SDL_VIDEODRIVER=nonexistent timeout 120 "$prefix/bin/quorix" 2>&1) || status=$?
 [[ $status -eq 1 && "$output" == "SDL initialization failed: nonexistent not available" ]] ||
     fail "the installed binary ended with status $status and '$output', not 1 and SDL's start-up line"
 echo "installed: $(cd "$prefix" && find . -type f | sort | tr '\n' ' ')"

@@ -32,7 +32,7 @@ run_headless() {
     [[ "$2" == - ]] || xdg=("XDG_DATA_HOME=$2")
     STATUS=0
     (cd "$CWD" && exec env -u XDG_DATA_HOME HOME="$HOME_DIR" PATH="$path" SDL_VIDEODRIVER=nonexistent "${xdg[@]}" \
-        timeout 20 "${launch[@]}") >"$CASE/out.log" 2>&1 || STATUS=$?
+        timeout "$E2E_PATIENCE" "${launch[@]}") >"$CASE/out.log" 2>&1 || STATUS=$?
 }
 
 # A failed start as a menu would see it: status 1 and the game's one line.
@@ -71,7 +71,7 @@ CWD=$WORKDIR/case-no-home/cwd
 mkdir -p "$CWD"
 STATUS=0
 (cd "$CWD" && exec env -u HOME XDG_DATA_HOME=data PATH="$path" SDL_VIDEODRIVER=nonexistent \
-    timeout 20 "${launch[@]}") >"$WORKDIR/case-no-home/out.log" 2>&1 || STATUS=$?
+    timeout "$E2E_PATIENCE" "${launch[@]}") >"$WORKDIR/case-no-home/out.log" 2>&1 || STATUS=$?
 [[ $STATUS -eq 1 && "$(cat "$WORKDIR/case-no-home/out.log")" == \
     "Data folder failed: neither XDG_DATA_HOME nor HOME names a folder" ]] ||
     e2e_fail "no HOME: status $STATUS and '$(cat "$WORKDIR/case-no-home/out.log")', not 1 and the line saying why"
@@ -109,8 +109,8 @@ icon_png=$prefix/share/icons/hicolor/64x64/apps/quorix.png
 # renderer before that, so the first window found can vanish: wait for the one that
 # carries an icon, then take its place on the screen.
 wait_icon_window() {
-    local _ id
-    for _ in $(seq 100); do
+    local id deadline=$((SECONDS + E2E_PATIENCE))
+    while ((SECONDS < deadline)); do
         for id in $(xdotool search --name "^$QUORIX_TITLE\$" 2>/dev/null || true); do
             xprop -id "$id" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON >"$WORKDIR/icon.prop" 2>/dev/null || true
             if grep -q '^_NET_WM_ICON=' "$WORKDIR/icon.prop"; then
@@ -122,7 +122,7 @@ wait_icon_window() {
         kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "$1: the game exited: $(cat "$WORKDIR/game.log")"
         sleep 0.1
     done
-    e2e_fail "$1: no game window carries _NET_WM_ICON within 10 s"
+    e2e_fail "$1: no game window carries _NET_WM_ICON within $E2E_PATIENCE s"
 }
 
 expect_window_icon() {

@@ -85,7 +85,7 @@ scores_visit() {
     wait_for_text 300 380 "GAME OVER" 150 04-gameover || e2e_fail "no game over within 150 s: the save froze the game?"
     GAME_SCORE=$(panel_number SCORE) || e2e_fail "unreadable score on the panel"
     e2e_log "game over with $GAME_SCORE"
-    local deadline=$((SECONDS + 10)) wrong
+    local deadline=$((SECONDS + E2E_PATIENCE)) wrong
     if [[ -n $NOT_SAVED ]]; then
         scores_note_check  # the note is up: the save is over
         wrong=$(scores_check) || e2e_fail "$wrong"

@@ -14,6 +14,29 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x-session.sh"
 E2E_SKIP=77
 E2E_NAME=$(basename "${0%.sh}")
 
+# How long a wait for something the game or the X server must do may last before the
+# test calls it hung. Every wait ends as soon as what it waits for happens, so this
+# only bounds a failure; it is long because a loaded machine (CI beside other builds,
+# two cores shared by parallel tests) can stretch a tenth of a second to many seconds.
+E2E_PATIENCE=${QUORIX_E2E_PATIENCE:-120}
+
+# e2e_patience [SECONDS]: the bound for one wait, never less than E2E_PATIENCE.
+e2e_patience() { echo $((${1:-0} > E2E_PATIENCE ? ${1:-0} : E2E_PATIENCE)); }
+
+# e2e_wait_until WHAT COMMAND...: runs the command every tenth of a second until it
+# succeeds; fails the test, naming WHAT, if the game exits first or the patience runs out.
+e2e_wait_until() {
+    local what=$1 deadline=$((SECONDS + E2E_PATIENCE))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || e2e_fail "$what: not within $E2E_PATIENCE s"
+        if [[ -n "$GAME_PID" ]] && ! kill -0 "$GAME_PID" 2>/dev/null; then
+            e2e_fail "the game exited while waiting for $what: $(cat "$WORKDIR/game.log" 2>/dev/null)"
+        fi
+        sleep 0.1
+    done
+}
+
 e2e_log() { echo "[$E2E_NAME $(date +%T)] $*"; }
 
 e2e_fail() {
@@ -111,9 +134,9 @@ viewable_game_window() {
 # same mapped window must be seen twice in a row: SDL 3 may replace its first window
 # while it sets up the renderer, and a test must not hold on to the one that goes.
 game_wait_window() {
-    local i id previous=
+    local id previous= deadline=$((SECONDS + E2E_PATIENCE))
     WID=
-    for i in $(seq 300); do
+    while ((SECONDS < deadline)); do
         id=$(viewable_game_window)
         if [[ -n "$id" && "$id" == "$previous" ]]; then
             WID=$id
@@ -125,7 +148,7 @@ game_wait_window() {
     done
     if [[ -z "$WID" ]]; then
         no_window_report >"$ARTEFACTS/no-window.txt" 2>&1 || true
-        e2e_fail "no window titled '$QUORIX_TITLE' within 30 s (what the game and the screen were doing: $ARTEFACTS/no-window.txt)"
+        e2e_fail "no window titled '$QUORIX_TITLE' within $E2E_PATIENCE s (what the game and the screen were doing: $ARTEFACTS/no-window.txt)"
     fi
     game_geometry
 }
@@ -162,8 +185,8 @@ wm_start() {
     command -v openbox >/dev/null || e2e_fail "openbox is missing (scripts/install-deps.sh installs it)"
     openbox --sm-disable >"$WORKDIR/wm.log" 2>&1 &
     WM_PID=$!
-    local i check
-    for i in $(seq 200); do
+    local check deadline=$((SECONDS + E2E_PATIENCE))
+    while ((SECONDS < deadline)); do
         check=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
         if [[ -n "$check" ]] && (($(xdotool getwindowfocus 2>/dev/null || echo 0) == check)); then
             return 0
@@ -171,7 +194,7 @@ wm_start() {
         kill -0 "$WM_PID" 2>/dev/null || e2e_fail "openbox did not start: $(cat "$WORKDIR/wm.log")"
         sleep 0.05
     done
-    e2e_fail "openbox did not finish starting within 10 s"
+    e2e_fail "openbox did not finish starting within $E2E_PATIENCE s"
 }
 
 # The window's place and size now (after a resize or fullscreen).
@@ -192,18 +215,23 @@ e2e_open_game() {
     game_wait_window
 }
 
-# Gives the window the keyboard: no window manager runs, so focus is set by hand.
+# Gives the window the keyboard: no window manager runs, so focus is set by hand. Returns
+# once the server says the window has it, so the next key goes to the game.
 game_focus() {
     xdotool mousemove $((WIN_X + WIN_W / 2)) $((WIN_Y + WIN_H / 2))
     xdotool windowfocus "$WID"
-    sleep 0.3
+    e2e_wait_until "the keyboard focus on the game's window" has_focus
 }
+has_focus() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$WID" ]]; }
 
-# Waits up to $1 seconds for the game to end; sets GAME_STATUS. Fails on a timeout.
+# Waits for the game to end (at most $1 seconds, never less than the patience); sets
+# GAME_STATUS. Fails on a timeout.
 game_wait_exit() {
-    local deadline=$((SECONDS + $1))
+    local limit
+    limit=$(e2e_patience "$1")
+    local deadline=$((SECONDS + limit))
     while kill -0 "$GAME_PID" 2>/dev/null; do
-        ((SECONDS < deadline)) || e2e_fail "the game still runs $1 s later"
+        ((SECONDS < deadline)) || e2e_fail "the game still runs $limit s later"
         sleep 0.1
     done
     GAME_STATUS=0
@@ -257,11 +285,12 @@ panel_number() {
     echo $((10#${BASH_REMATCH[1]}))
 }
 
-# Screenshots every half second, up to $4 seconds, until the text at (X, Y)
-# starts with $3. Stars drift through the play field's text, so a line is read
-# from fresh pictures until it shows. The last screenshot is kept as artefact $5.
+# Screenshots every half second until the text at (X, Y) starts with $3, for $4 seconds
+# but never less than the patience. Stars drift through the play field's text, so a
+# line is read from fresh pictures until it shows. The last screenshot is kept as
+# artefact $5.
 wait_for_text() {
-    local deadline=$((SECONDS + $4))
+    local deadline=$((SECONDS + $(e2e_patience "$4")))
     while :; do
         shot "$5"
         [[ "$(text_at "$1" "$2" ${#3})" == "$3" ]] && return 0
@@ -269,4 +298,17 @@ wait_for_text() {
         kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game exited while waiting for '$3': $(cat "$WORKDIR/game.log")"
         sleep 0.5
     done
+}
+
+# shot_until NAME COMMAND...: screenshots (artefact NAME) until the command, reading the
+# last one, succeeds; fails as e2e_wait_until does.
+shot_until() {
+    local name=$1
+    shift
+    e2e_wait_until "$* in $name.png" shot_then "$name" "$@"
+}
+shot_then() {
+    shot "$1"
+    shift
+    "$@"
 }

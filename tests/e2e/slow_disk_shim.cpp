@@ -1,12 +1,12 @@
-// Preloaded into the game: a disk that takes QUORIX_SLOW_SYNC_MS (default 4000) to sync a
-// file, as a busy or failing disk can. Each sync says on stderr when it begins and when it
-// ends, so a test can tell whether a save was still running.
+// Preloaded into the game: a disk whose syncs hang until the test lets them go, as a busy
+// or failing disk can. Each sync of a file waits until the file named by
+// QUORIX_SLOW_SYNC_GATE exists, and says on stderr when it begins and when it ends, so a
+// test can hold a save in the middle for as long as it needs and tell whether it ran.
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 
 namespace {
@@ -19,10 +19,10 @@ void say(const char* what) {
 
 int slowly(long (*sync)(int), int fd) {
     say("begins");
-    const char* ms = std::getenv("QUORIX_SLOW_SYNC_MS");
-    const long wait = ms != nullptr ? std::strtol(ms, nullptr, 10) : 4000;
-    timespec left{wait / 1000, (wait % 1000) * 1000000};
-    while (::nanosleep(&left, &left) != 0) {
+    const char* gate = std::getenv("QUORIX_SLOW_SYNC_GATE");
+    while (gate != nullptr && ::access(gate, F_OK) != 0) {
+        timespec tick{0, 10 * 1000 * 1000};
+        ::nanosleep(&tick, nullptr);
     }
     const int result = static_cast<int>(sync(fd));
     say("ends");

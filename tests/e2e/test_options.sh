@@ -31,10 +31,9 @@ wait_for_text 420 "$(row_y 4)" "COLOUR-BLIND SAFE" 10 options-changed || e2e_fai
 key_tap Escape
 wait_for_text 240 300 "ZORVAK: MASTER RELEASE" 10 title-again || e2e_fail "Escape did not leave the options"
 kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "Escape on the options screen ended the game"
-for _ in $(seq 100); do
-    grep -qx 'palette = colour-blind' "$WORKDIR/settings.ini" 2>/dev/null && break
-    sleep 0.1
-done
+palette_kept() { grep -qx 'palette = colour-blind' "$WORKDIR/settings.ini" 2>/dev/null; }
+deadline=$((SECONDS + E2E_PATIENCE))
+until palette_kept || ((SECONDS >= deadline)); do sleep 0.1; done
 grep -qx 'palette = colour-blind' "$WORKDIR/settings.ini" || e2e_fail "settings.ini holds no palette line: $(cat "$WORKDIR/settings.ini" 2>&1)"
 key_tap Escape
 game_wait_exit 10

@@ -13,7 +13,8 @@ game_wait_window
 xdotool windowactivate --sync "$WID"
 game_geometry
 key_tap Return
-sleep 0.5
+in_play() { [[ "$(pixel_at 350 810)" == "0 220 255" ]]; }  # the ship at its start
+shot_until started in_play
 
 # Two screenshots of the play field 0.5 s apart: equal while frozen.
 field_still() {
@@ -44,12 +45,15 @@ playing_cpu=$(cpu_percent 3)
 e2e_log "in play: ${playing_cpu}% of a core"
 
 key_tap p
+wait_for_text 326 425 PAUSED 5 paused-a || e2e_fail "no overlay: '$(text_at 326 425 6)' '$(text_at 282 455 17)'"
 field_still paused || e2e_fail "P did not freeze the play field"
 overlay_shown || e2e_fail "no overlay: '$(text_at 326 425 6)' '$(text_at 282 455 17)'"
 paused_cpu=$(cpu_percent 3)
 e2e_log "P: frozen with the overlay, ${paused_cpu}% of a core"
 
 key_tap p
+overlay_gone() { ! overlay_shown; }
+shot_until resumed-a overlay_gone
 field_still resumed && e2e_fail "P again did not resume"
 e2e_log "P again: playing"
 
@@ -57,16 +61,12 @@ e2e_log "P again: playing"
 xmessage -name other "another window" &
 other_pid=$!
 other=
-for i in $(seq 50); do
-    other=$(xdotool search --name '^other$' 2>/dev/null | head -n1 || true)
-    [[ -n "$other" ]] && break
-    sleep 0.1
-done
-[[ -n "$other" ]] || e2e_fail "the other window did not show"
+other_shown() { other=$(xdotool search --name '^other$' 2>/dev/null | head -n1 || true); [[ -n "$other" ]]; }
+e2e_wait_until "the other window" other_shown
 xdotool windowactivate --sync "$other"
-sleep 0.5
+wait_for_text 326 425 PAUSED 5 focus-away || e2e_fail "moving the focus away did not pause the game"
 xdotool windowactivate --sync "$WID"
-sleep 0.3
+e2e_wait_until "the focus back on the game" has_focus
 field_still refocused || e2e_fail "moving the focus away did not pause the game"
 overlay_shown || e2e_fail "no overlay after the focus went away"
 kill "$other_pid"
@@ -79,7 +79,7 @@ hidden_cpu=$(cpu_percent 5)
 e2e_log "minimised: ${hidden_cpu}% of a core"
 ((hidden_cpu <= 2)) || e2e_fail "a minimised game uses ${hidden_cpu}% of a core"
 xdotool windowactivate --sync "$WID"
-sleep 0.5
+wait_for_text 326 425 PAUSED 5 restored-a || e2e_fail "no overlay after coming back from minimised"
 field_still restored || e2e_fail "the game came back from minimised running"
 overlay_shown || e2e_fail "no overlay after coming back from minimised"
 
@@ -94,8 +94,9 @@ game_start
 game_wait_window
 xdotool windowactivate --sync "$WID"
 key_tap Return
+shot_until started-again in_play
 key_tap p
-shot closing
+wait_for_text 326 425 PAUSED 5 closing || e2e_fail "no overlay before the close request"
 overlay_shown || e2e_fail "no overlay before the close request"
 "$WM_CLOSE" "$WID" || e2e_fail "could not send the close request"
 game_wait_exit 10

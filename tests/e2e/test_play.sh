@@ -29,14 +29,14 @@ e2e_log "title screen"
 
 # --- Return starts a game: the title goes and the ship stands at its start.
 key_tap Return
-shot 02-playing
-on_title && e2e_skip "Return does not start a game yet"
-[[ "$(pixel_at 350 810)" == "0 220 255" ]] || e2e_skip "the ship is not drawn yet (pixel $(pixel_at 350 810))"
+# A star passing through the title can garble it, so the ship tells that play began.
+started() { ! on_title && [[ "$(pixel_at 350 810)" == "0 220 255" ]]; }
+shot_until 02-playing started
 e2e_log "game started"
 
 # --- Holding Space fires; the score on the panel rises.
 key_down space
-deadline=$((SECONDS + 20))
+deadline=$((SECONDS + E2E_PATIENCE))
 while :; do
     shot 03-scored
     read_panel 03-scored
@@ -44,23 +44,25 @@ while :; do
     sleep 0.3
 done
 key_up space
-((SCORE > 0)) || e2e_skip "20 s of holding Space scored nothing (firing, formation or hits missing)"
+((SCORE > 0)) || e2e_skip "$E2E_PATIENCE s of holding Space scored nothing (firing, formation or hits missing)"
 e2e_log "firing scored $SCORE"
 
 # --- One tap of B: exactly one bomb, and the formation wiped for the next wave.
 # First the shots in flight leave and the combo lapses, so the panel's change
 # is the bomb's alone: 60 credits and 300 points for each enemy it wipes (and
 # 350 for a pickup that may land meanwhile).
-sleep 4.6
-shot 04-before-bomb
-read_panel 04-before-bomb
+combo_lapsed() { read_panel 04-before-bomb && ((COMBO == 1)); }
+shot_until 04-before-bomb combo_lapsed
 read -r score0 credits0 bombs0 wave0 <<<"$SCORE $CREDITS $BOMBS $WAVE"
-((COMBO == 1)) || e2e_fail "the combo is still $COMBO 4.6 s after the last shot"
 key_tap b 0.5
-shot 05-bomb
+# The bomb has acted once the count drops and the next wave is up.
+bombed() { read_panel 05-bomb && ((BOMBS != bombs0 && WAVE != wave0)); }
+deadline=$((SECONDS + E2E_PATIENCE))
+until shot 05-bomb && bombed || ((SECONDS >= deadline)); do sleep 0.2; done
 read_panel 05-bomb
 e2e_log "bomb: score, credits, bombs, wave $score0 $credits0 $bombs0 $wave0 -> $SCORE $CREDITS $BOMBS $WAVE"
 ((BOMBS == bombs0)) && e2e_skip "B does nothing yet (smart bomb missing)"
+((COMBO == 1)) || e2e_fail "a shot still in flight scored before the bomb: combo $COMBO"
 ((BOMBS == bombs0 - 1)) || e2e_fail "one tap of B took bombs from $bombs0 to $BOMBS"
 ((WAVE == wave0 + 1)) || e2e_fail "the bomb did not wipe the formation (wave $wave0 -> $WAVE)"
 wiped=$(((CREDITS - credits0) / 60))
@@ -72,7 +74,7 @@ bonus=$((SCORE - score0 - 300 * wiped))
 # The formation also shoots; a game lost to its shots instead (no lives left)
 # is followed by one more untouched game, so the bottom line itself is seen.
 await_game_over() {
-    wait_for_text 300 380 "GAME OVER" 80 "$1" || e2e_skip "no game over within 80 s of leaving the formation alone"
+    wait_for_text 300 380 "GAME OVER" 80 "$1" || e2e_skip "no game over within $(e2e_patience 80) s of leaving the formation alone"
     read_panel "$1"
 }
 await_game_over 06-gameover
@@ -91,7 +93,7 @@ e2e_log "the formation reached the bottom line with $LIVES lives left; scored ga
 
 # --- The high-score file: five lines, best first, with the game's score. The save
 # finishes behind the frames, so it is given a few seconds.
-deadline=$((SECONDS + 10))
+deadline=$((SECONDS + E2E_PATIENCE))
 until [[ $(wc -l <"$WORKDIR/highscores.dat" 2>/dev/null) == 5 ]] || ((SECONDS >= deadline)); do sleep 0.2; done
 [[ -f "$WORKDIR/highscores.dat" ]] || e2e_skip "no highscores.dat after a game over (high-score file missing)"
 mapfile -t lines <"$WORKDIR/highscores.dat"

@@ -14,7 +14,7 @@ game_focus
 
 marker() { [[ "$(text_at 20 20 ${#1})" == "$1" ]]; }
 wait_marker() {  # TEXT SECONDS ARTEFACT
-    local deadline=$((SECONDS + $2))
+    local deadline=$((SECONDS + $(e2e_patience "$2")))
     until shot "$3" && marker "$1"; do
         ((SECONDS < deadline)) || e2e_fail "no '$1' marker within $2 s (saw '$(text_at 20 20 14)')"
         sleep 0.3
@@ -23,22 +23,22 @@ wait_marker() {  # TEXT SECONDS ARTEFACT
 
 # A line of the field at y that holds the text somewhere.
 wait_for_line() {  # Y TEXT SECONDS ARTEFACT
-    local deadline=$((SECONDS + $3))
+    local deadline=$((SECONDS + $(e2e_patience "$3")))
     until shot "$4" && [[ "$(text_at 0 "$1" 87)" == *"$2"* ]]; do
         ((SECONDS < deadline)) || return 1
         sleep 0.3
     done
 }
 
-# A few seconds of fire for a score the replay has to earn, then the formation lands.
+# Fire until it scores, for a score the replay has to earn, then the formation lands.
 key_tap Return
 key_down space
-sleep 4
+scored() { [[ "$(panel_value SCORE)" =~ ^0*[1-9] ]]; }
+shot_until 00-firing scored
 key_up space
 wait_for_text 300 380 "GAME OVER" 150 01-gameover || e2e_fail "no game over within 150 s"
 score=$(panel_value SCORE)
 e2e_log "game over, score $score"
-((10#$score > 0)) || e2e_fail "four seconds of fire scored nothing"
 
 key_tap s
 wait_for_line 680 "REPLAY SAVED AS " 10 02-saved || e2e_fail "S did not say the replay was saved"

@@ -10,12 +10,11 @@ silent_wm=${QUORIX_SILENT_WM:-$(dirname "$QUORIX")/tests/e2e/quorix_silent_wm}
 xvfb_start
 "$silent_wm" >"$WORKDIR/wm.log" 2>&1 &
 WM_PID=$!
-for _ in $(seq 100); do
-    grep -qx ready "$WORKDIR/wm.log" && break
+wm_ready() {
     kill -0 "$WM_PID" 2>/dev/null || e2e_fail "the silent window manager did not start: $(cat "$WORKDIR/wm.log")"
-    sleep 0.05
-done
-grep -qx ready "$WORKDIR/wm.log" || e2e_fail "the silent window manager did not take the screen"
+    grep -qx ready "$WORKDIR/wm.log"
+}
+e2e_wait_until "the silent window manager to take the screen" wm_ready
 
 started=$SECONDS
 game_start

@@ -24,15 +24,16 @@ listen() {
 }
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
-sleep 0.5
-[[ $(size) -gt 0 ]] || e2e_fail "the disk driver wrote nothing: $(cat "$WORKDIR/game.log")"
+written() { (($(size) > 0)); }
+e2e_wait_until "the disk driver's first sound" written
 read -r title_rms title_peak < <(listen 1.5)
 e2e_log "title: rms $title_rms, peak $title_peak"
 above "$title_rms" 0.005 || e2e_fail "the title is silent (rms $title_rms)"
 above 1.0 "$title_peak" || e2e_fail "the title's sound reaches full scale (peak $title_peak)"
 
 key_tap Return
-sleep 0.5
+in_play() { [[ "$(pixel_at 350 810)" == "0 220 255" ]]; }  # the ship at its start
+shot_until playing in_play
 read -r play_rms _ < <(listen 1.5)
 key_down space
 sleep 0.2
@@ -45,7 +46,10 @@ above "$fire_rms" "$(awk -v r="$play_rms" 'BEGIN { print 1.25 * r }')" ||
 above 1.0 "$fire_peak" || e2e_fail "firing reaches full scale (peak $fire_peak)"
 
 key_tap m
-sleep 0.3  # what the device had already buffered
+# Nothing shows the mute, so the sound itself tells when M was read: once a stretch is
+# silent, firing must stay silent too.
+silent() { local peak; read -r _ peak < <(listen 0.3); [[ "$peak" == 0.000000 ]]; }
+e2e_wait_until "silence after M" silent
 key_down space
 read -r muted_rms muted_peak < <(listen 1.5)
 key_up space
@@ -53,8 +57,8 @@ e2e_log "muted while firing: rms $muted_rms, peak $muted_peak"
 [[ "$muted_peak" == 0.000000 ]] || e2e_fail "M did not silence the game (peak $muted_peak)"
 
 key_tap m
-read -r unmuted_rms _ < <(listen 1.0)
-above "$unmuted_rms" 0.005 || e2e_fail "a second M did not bring the sound back (rms $unmuted_rms)"
+audible() { read -r unmuted_rms _ < <(listen 1.0); above "$unmuted_rms" 0.005; }
+e2e_wait_until "the sound back after a second M (rms ${unmuted_rms:-?})" audible
 
 key_tap Escape
 game_wait_exit 10

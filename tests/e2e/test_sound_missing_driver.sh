@@ -10,7 +10,7 @@ game_wait_window
 game_focus
 key_tap Return
 key_down space
-deadline=$((SECONDS + 20))
+deadline=$((SECONDS + E2E_PATIENCE))
 score=0
 while ((score == 0 && SECONDS < deadline)); do
     sleep 0.3
@@ -18,7 +18,7 @@ while ((score == 0 && SECONDS < deadline)); do
     score=$(panel_number SCORE) || e2e_fail "unreadable status panel in play.png"
 done
 key_up space
-((score > 0)) || e2e_fail "20 s of firing scored nothing: the game does not play"
+((score > 0)) || e2e_fail "$E2E_PATIENCE s of firing scored nothing: the game does not play"
 key_tap Escape
 game_wait_exit 10
 [[ $GAME_STATUS -eq 0 ]] || e2e_fail "exit status $GAME_STATUS: $(cat "$WORKDIR/game.log")"

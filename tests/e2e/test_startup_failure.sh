@@ -3,7 +3,8 @@
 # bare line, the step that failed and SDL's error, and exits 1; with no display at
 # all the game does not run unseen on SDL's off-screen driver unless that driver
 # is asked for by name. Each case is run with a time limit, so a game that starts
-# when it should not shows as status 124.
+# when it should not shows as status 124: three seconds where the game must keep
+# running, the patience where it must fail (a loaded machine may be slow to fail).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
@@ -30,9 +31,11 @@ for row in "${cases[@]}"; do
         continue
     fi
     status=0
+    limit=$E2E_PATIENCE
+    [[ $want_status != 124 ]] || limit=3
     # shellcheck disable=SC2086  # vars is a list of NAME=VALUE words
     (cd "$WORKDIR" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_VIDEO_DRIVER -u SDL_RENDER_DRIVER \
-        XDG_RUNTIME_DIR="$WORKDIR/xdg" $vars timeout 3 "$QUORIX") >"$WORKDIR/game.log" 2>&1 || status=$?
+        XDG_RUNTIME_DIR="$WORKDIR/xdg" $vars timeout "$limit" "$QUORIX") >"$WORKDIR/game.log" 2>&1 || status=$?
     e2e_log "$name: status $status, output '$(cat "$WORKDIR/game.log")'"
     [[ $status -eq $want_status ]] || e2e_fail "$name: exit status $status, not $want_status"
     if [[ -n "$want_output" ]]; then

@@ -8,10 +8,9 @@ e2e_log "window $WID at $WIN_X,$WIN_Y, ${WIN_W}x$WIN_H"
 [[ "$(xdotool getwindowname "$WID")" == "$QUORIX_TITLE" ]] || e2e_fail "window title is '$(xdotool getwindowname "$WID")'"
 [[ "$WIN_W" == 950 && "$WIN_H" == 900 ]] || e2e_fail "window is ${WIN_W}x$WIN_H, not 950x900"
 
-# The screenshot is the game's picture: the clear colour and the divider at x 700..702.
-sleep 0.5
-shot window
-divider_shown || e2e_fail "no divider at x 701: $(pixel_at 701 450), $(pixel_at 701 460)"
+# The screenshot is the game's picture, once its first frame is up: the divider at
+# x 700..702 and the clear colour beside it.
+shot_until window divider_shown
 [[ "$(pixel_at 704 450)" == "6 8 18" ]] || e2e_fail "no backdrop right of the divider: $(pixel_at 704 450)"
 
 game_focus

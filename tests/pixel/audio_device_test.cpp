@@ -91,9 +91,10 @@ float peakBetween(const std::filesystem::path& file, std::uintmax_t from, std::u
     return peak;
 }
 
-// Waits, up to ten seconds, until the disk driver has written `bytes` more.
+// Waits until the disk driver has written `bytes` more; two minutes without them is a hang,
+// a bound no loaded machine reaches for a fraction of a second of sound.
 std::uintmax_t waitForMore(const std::filesystem::path& file, std::uintmax_t from, std::uintmax_t bytes) {
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 12000; ++i) {
         std::error_code ec;
         const std::uintmax_t size = std::filesystem::file_size(file, ec);
         if (!ec && size >= from + bytes) return size;

@@ -461,7 +461,7 @@ struct Hostile {
 void PrintTo(const Hostile& c, std::ostream* os) { *os << c.name; }
 
 constexpr uid_t kNobody = 65534;
-constexpr unsigned kWatchdogSeconds = 10;
+constexpr unsigned kWatchdogSeconds = 120;  // ends a hang only: a loaded machine must not trip it
 
 // A privileged process reads and writes through the mode bits, so it becomes "nobody".
 bool becomeNormalUser() {
@@ -973,7 +973,11 @@ void waitUntilOpenIn(pid_t child, const fs::path& file) {
             struct stat st {};
             if (::stat(fd.path().c_str(), &st) == 0 && st.st_dev == table.st_dev && st.st_ino == table.st_ino) return;
         }
-        if (error || ::waitpid(child, nullptr, WNOHANG | WNOWAIT) != 0) return;  // gone
+        siginfo_t ended{};
+        if (error || ::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+            ended.si_pid != 0) {
+            return;  // gone
+        }
         std::this_thread::yield();
     }
 }
@@ -1002,6 +1006,8 @@ TEST_P(HostileFile, LoadsAndSavesInBoundedTimeAndOverwritesNothingUnread) {
     }
     const ChildRun run = inChild(
         [&](int out) {
+            // The other program's hold is not the saver's: a copy here would keep it alive.
+            if (held >= 0) ::close(held);
             if (c.who == Who::NormalUser && !becomeNormalUser()) return kCannotLimit;
             if (c.who == Who::ReadError) readfault::failReadsOf(target);
             if (c.cut.at >= 0 && !limitFileSize(c.cut)) return kCannotLimit;

@@ -32,6 +32,7 @@ using Table = std::vector<int>;
 
 // A disk that takes its time: each save waits until the test opens the gate (or, should the
 // saver wait for it on the caller's thread, until a watchdog lets it through), then saves.
+// The watchdog only ends a hang, so it is long: a loaded machine must not trip it.
 struct SlowDisk {
     std::mutex mutex;
     std::condition_variable opened;
@@ -44,7 +45,7 @@ struct SlowDisk {
             ++started;
             {
                 std::unique_lock lock(mutex);
-                opened.wait_for(lock, std::chrono::seconds(20), [this] { return open; });
+                opened.wait_for(lock, std::chrono::minutes(2), [this] { return open; });
             }
             const SaveResult result = saveHighScore(score, file);
             ++done;

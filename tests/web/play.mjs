@@ -4,7 +4,7 @@
 //
 //   node tests/web/play.mjs --site DIR --screen-text PATH [--zip WEB_ZIP] [--artefacts DIR] [--chromium PATH]
 import { spawn, execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer, get, request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -38,12 +38,14 @@ function check(ok, what) {
 }
 
 // Headless Chromium with a fresh profile; the DevTools address is read off its stderr.
+// It leads a process group of its own, which its helper processes (zygotes, renderers,
+// the GPU and network services) join, so the teardown can wait for every one of them.
 async function startChromium(profile) {
   const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, '--remote-debugging-port=0',
     '--enable-unsafe-swiftshader', 'about:blank'];
   if (process.getuid && process.getuid() === 0) flags.unshift('--no-sandbox');  // its sandbox refuses root
-  const proc = spawn(chromiumPath, flags, { stdio: ['ignore', 'ignore', 'pipe'] });
+  const proc = spawn(chromiumPath, flags, { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   let stderr = '';
   const endpoint = await new Promise((ok, fail) => {
     const timer = setTimeout(() => fail(new Error(`chromium gave no DevTools address in 30 s:\n${stderr}`)), 30000);
@@ -55,6 +57,38 @@ async function startChromium(profile) {
     proc.once('exit', (code) => fail(new Error(`chromium exited (${code}):\n${stderr}`)));
   });
   return { proc, browser: await chromium.connectOverCDP(endpoint) };
+}
+
+// The live processes of a process group; a zombie has let go of its files already.
+function groupMembers(group) {
+  const members = [];
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    let stat;
+    try { stat = readFileSync(`/proc/${name}/stat`, 'utf8'); } catch { continue; }  // gone meanwhile
+    const [state, , pgrp] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    if (Number(pgrp) === group && state !== 'Z') members.push(Number(name));
+  }
+  return members;
+}
+
+// Closes the browser and returns once none of its processes is left to write to the
+// profile: the browser's own close first, then its helpers' exits. A group still there
+// after minutes is killed, as something in it hangs.
+async function stopChromium(proc, browser) {
+  await browser.close().catch(() => {});
+  if (proc.exitCode === null && proc.signalCode === null) {
+    proc.kill();
+    await new Promise((done) => (proc.exitCode !== null || proc.signalCode !== null ? done() : proc.once('exit', done)));
+  }
+  const patience = Date.now() + 120000;
+  while (groupMembers(proc.pid).length > 0) {
+    if (Date.now() > patience) {
+      log(`chromium's helpers ${groupMembers(proc.pid).join(' ')} still run after two minutes: killed`);
+      try { process.kill(-proc.pid, 'SIGKILL'); } catch {}
+    }
+    await sleep(50);
+  }
 }
 
 // A page of its own context, its console and uncaught errors recorded.
@@ -134,13 +168,10 @@ async function main() {
     if (check(Boolean(webZip), 'the portal zip is given (--zip)')) await portalZipThenOffline(browser, webZip);
     await touchPlay(browser, url);
   } finally {
-    await browser.close().catch(() => {});
-    proc.kill();
     server.close();
-    await new Promise((done) => (proc.exitCode !== null ? done() : proc.once('exit', done)));
-    // Chromium's helper processes can outlive the browser by a moment and still write
-    // to the profile, so the first removal may find a folder refilled.
-    rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    // Chromium's helpers outlive the browser by a moment and still write to the profile.
+    await stopChromium(proc, browser);
+    rmSync(profile, { recursive: true, force: true });
     rmSync(scratch, { recursive: true, force: true });
   }
   log(`screenshots in ${artefacts}`);
