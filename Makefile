@@ -159,7 +159,8 @@ web-zip: web
 # The page played in headless Chromium by tests/web/ (its one npm package installed by
 # npm ci from the registry, pinned with its checksum by the lock file), read with the
 # desktop build's screen-text helper (and the portal's zip unpacked into a folder of a
-# server); then the soak's games under node.
+# server); then the soak's games under node, and the page's files are checked for names
+# of this machine's folders (they would differ by build).
 test-web: web-zip configure-desktop deps-browser
 	cmake --build $(BUILD) -j $(JOBS) --target quorix_screen_text
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
@@ -167,6 +168,7 @@ test-web: web-zip configure-desktop deps-browser
 	  --zip $(WEB_ZIP) --artefacts $(WEB_BUILD)/test-artefacts
 	node tests/web/soak.mjs $(WEB_BUILD)/web/quorix_soak_web.js
 	node $(WEB_BUILD)/web/quorix_replays_web.js play tests/recordings/corpus/*.qrp
+	scripts/check-build-paths.sh . $(WEB_BUILD)/site/quorix.wasm $(WEB_BUILD)/site/quorix.js
 
 # Every pass, each timed; all run, and the failed ones are named at the end.
 ci:

@@ -14,7 +14,10 @@ void beginWatching(ReplaySession& s, const replay::Replay& r, WatchedFrom from, 
 void openList(ReplaySession& s) {
     s.entries = listReplays();
     s.rows.clear();
-    for (const ReplayEntry& e : s.entries) s.rows.push_back({replayDate(e.recordedAt), e.score, e.wave});
+    for (const ReplayEntry& e : s.entries) {
+        s.rows.push_back({replayDate(e.recordedAt), e.score, e.wave,
+                          e.error.empty() ? "" : e.file.filename().string() + ": " + e.error});
+    }
     s.chosen = 0;
     s.note.clear();
     s.mode = ReplayMode::Listing;
@@ -52,7 +55,7 @@ SessionPass stepWatching(ReplaySession& s, World& live, FrameClock& liveClock, L
     } else if (p.ended) {
         // A file's game carries on as if played here, on its own game-over screen;
         // the game just watched is the live one already.
-        if (s.from != WatchedFrom::GameOver) {
+        if (s.from != WatchedFrom::Live) {
             live = w.world;
             s.recorder.adopt(s.watched);
             s.note.clear();
@@ -120,13 +123,19 @@ bool afterLivePass(ReplaySession& s, const World& live, const LoopState& loop, s
     if (in.pressed(Key::S)) {
         const SavedReplay saved = saveReplay(s.recorder.replay(live, now));
         kept = saved.error.empty();
+        if (kept) s.lastKept = saved.file.generic_string();
         s.note = kept ? "REPLAY SAVED AS " + saved.file.generic_string() : "REPLAY NOT SAVED: " + saved.error;
     }
     if (in.pressed(Key::W)) {
         s.watched = s.recorder.replay(live, now);
-        beginWatching(s, s.watched, WatchedFrom::GameOver, ticks);
+        beginWatching(s, s.watched, WatchedFrom::Live, ticks);
     }
     return kept;
+}
+
+void watchDropped(ReplaySession& s, const replay::Replay& r, std::uint64_t ticks) {
+    s.watched = r;
+    beginWatching(s, s.watched, WatchedFrom::Live, ticks);
 }
 
 void watchFile(ReplaySession& s, const replay::Replay& r, std::uint64_t ticks) {

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <iterator>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "core/gamepad.h"
 #include "platform/platform_impl.h"
 
@@ -19,6 +23,19 @@ PadState readPad(sdl::Pad* pad) {
     s.leftTrigger = sdl::padLeftTrigger(pad);
     s.rightTrigger = sdl::padRightTrigger(pad);
     return s;
+}
+
+// SDL loads XInput for its gamepads and unloads it when they close, at the game's end,
+// while a thread the DLL started may still be running in it (Wine's does, and faults
+// after the game has ended). Pinned, the DLL stays until the process ends, as Windows'
+// own DLLs do; SDL's unload then only drops its count, and nothing else changes.
+void keepXInputToTheEnd() {
+#ifdef _WIN32
+    for (const wchar_t* name : {L"xinput1_4.dll", L"xinput1_3.dll", L"xinput9_1_0.dll"}) {
+        HMODULE module = nullptr;
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, name, &module);  // only one SDL loaded
+    }
+#endif
 }
 
 }  // namespace
@@ -67,4 +84,6 @@ void Platform::Impl::closePads() {
 }
 
 // Without a gamepad subsystem the game is played on the keyboard alone.
-void Platform::openGamepads() { sdl::initPads(); }
+void Platform::openGamepads() {
+    if (sdl::initPads()) keepXInputToTheEnd();
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Not a test: counts how often the game shows its window, start after start, the way
 # the end-to-end tests start it under a window manager (Xvfb, openbox, the game).
-# A start that shows no window within 30 s counts as a freeze; its report is kept.
+# A start that shows no window within the tests' patience (QUORIX_E2E_PATIENCE, 120 s by
+# default) counts as a freeze; its report is kept.
 #
 #   tests/e2e/measure_starts.sh path/to/quorix COUNT [OUT_DIR]
 #

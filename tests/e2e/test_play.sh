@@ -29,9 +29,9 @@ e2e_log "title screen"
 
 # --- Return starts a game: the title goes and the ship stands at its start.
 key_tap Return
-off_title() { ! on_title; }
-shot_until 02-playing off_title
-[[ "$(pixel_at 350 810)" == "0 220 255" ]] || e2e_skip "the ship is not drawn yet (pixel $(pixel_at 350 810))"
+# A star passing through the title can garble it, so the ship tells that play began.
+started() { ! on_title && [[ "$(pixel_at 350 810)" == "0 220 255" ]]; }
+shot_until 02-playing started
 e2e_log "game started"
 
 # --- Holding Space fires; the score on the panel rises.
@@ -74,7 +74,7 @@ bonus=$((SCORE - score0 - 300 * wiped))
 # The formation also shoots; a game lost to its shots instead (no lives left)
 # is followed by one more untouched game, so the bottom line itself is seen.
 await_game_over() {
-    wait_for_text 300 380 "GAME OVER" 80 "$1" || e2e_skip "no game over within 80 s of leaving the formation alone"
+    wait_for_text 300 380 "GAME OVER" 80 "$1" || e2e_skip "no game over within $(e2e_patience 80) s of leaving the formation alone"
     read_panel "$1"
 }
 await_game_over 06-gameover

@@ -8,6 +8,13 @@
 # Environment: QUORIX_LINUX_GAME (the Linux quorix), QUORIX_WINE_RUN (wine-run.sh),
 # WINEPREFIX, and the end-to-end helpers' variables (tests/e2e/lib.sh).
 set -euo pipefail
+# One start at a time in a prefix, as its session is bound to one display; what Wine
+# starts does not inherit the lock (flock -o), which ends with this script.
+if [[ -z "${QUORIX_WINE_START_LOCKED:-}" ]]; then
+    [[ -n "${WINEPREFIX:-}" ]] || { echo "FAIL: WINEPREFIX is not set (CTest sets it)" >&2; exit 1; }
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    QUORIX_WINE_START_LOCKED=1 exec flock -o "$WINEPREFIX.start.lock" bash "$0" "$@"
+fi
 source "$(dirname "$0")/../e2e/lib.sh"
 [[ $# -eq 1 && -f "$1" ]] || e2e_fail "usage: $0 path/to/quorix.exe"
 windows_game=$(realpath "$1")
@@ -21,24 +28,39 @@ printf '#!/bin/sh\nunset SDL_AUDIODRIVER\nexec "%s" "%s"\n' "$QUORIX_WINE_RUN" "
 chmod +x "$under_wine"
 xvfb_start
 
+# Wine's own processes run in a session of their own, up before the game on this display
+# and printing to the session's log; it ends before the X server does.
+trap 'ended=$?; set +e; "$QUORIX_WINE_RUN" --session-end; (exit $ended); e2e_cleanup' EXIT
+"$QUORIX_WINE_RUN" --session-start "$ARTEFACTS/wine-session.log" || e2e_fail "no Wine session (see $ARTEFACTS)"
+
+# The lines Wine itself prints in a program's output: its notes ("wine: ...", as of a
+# crash) and, should WINEDEBUG let one through, a channel's "0024:err:..."; the test
+# judges the game by the rest, by its exit status and by its window.
+wine_line='^(wine: |wine client error|[0-9a-f]{4}:(err|fixme|warn|trace|info):)'
+game_output() { grep -Ev "$wine_line" "$WORKDIR/game.log" || true; }
+note_wine_lines() {
+    local lines
+    lines=$(grep -E "$wine_line" "$WORKDIR/game.log" || true)
+    [[ -z "$lines" ]] || e2e_log "$1: Wine printed, beside the game: $lines"
+}
+
 status=0
-(cd "$WORKDIR" && SDL_VIDEODRIVER=nonexistent timeout 120 "$under_wine") >"$WORKDIR/game.log" 2>&1 || status=$?
-e2e_log "unknown driver: status $status, output '$(cat "$WORKDIR/game.log")'"
+(cd "$WORKDIR" && SDL_VIDEODRIVER=nonexistent "$under_wine") >"$WORKDIR/game.log" 2>&1 || status=$?
+note_wine_lines "unknown driver"
+e2e_log "unknown driver: status $status, output '$(game_output)'"
 [[ $status -eq 1 ]] || e2e_fail "an unknown video driver: exit status $status, not 1"
 # Windows' C library ends a line with CR LF.
-[[ "$(cat "$WORKDIR/game.log")" == $'SDL initialization failed: nonexistent not available\r' ]] ||
-    e2e_fail "an unknown video driver: the output is not its one line: '$(cat -A "$WORKDIR/game.log")'"
+[[ "$(game_output)" == $'SDL initialization failed: nonexistent not available\r' ]] ||
+    e2e_fail "an unknown video driver: the output is not its one line: '$(game_output | cat -A)'"
 
 # Wine keeps the inside of a window in a child X window one pixel up and left of the
 # window Windows names, which cuts that outer pixel off: the picture is the child's.
+inner_window() { xwininfo -id "$WID" -children | awk '/ child(ren)?:$/ {getline; print $1; found = 1; exit} END {exit !found}'; }
+has_inside() { inner_window >/dev/null; }
 inside_of_window() {
-    local child= info i
-    for i in $(seq 100); do  # made once the renderer draws into it
-        child=$(xwininfo -id "$WID" -children | awk '/ child(ren)?:$/ {getline; print $1; exit}')
-        [[ -n "$child" ]] && break
-        sleep 0.1
-    done
-    [[ -n "$child" ]] || e2e_fail "the window $WID has no inside within 10 s"
+    local info child
+    e2e_wait_until "the inside of the window $WID" has_inside  # made once the renderer draws into it
+    child=$(inner_window)
     info=$(xwininfo -id "$child")
     WIN_X=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
     WIN_Y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
@@ -69,11 +91,7 @@ title_screen_of() {
     for _ in 1 2 3 4; do key_tap Down; done
     key_tap Right
     wait_for_text 420 404 "COLOUR-BLIND SAFE" 30 "$1-options-changed" || e2e_fail "$1: the palette row did not change"
-    for _ in $(seq 100); do
-        grep -q '^palette = colour-blind' "$WORKDIR/settings.ini" 2>/dev/null && break
-        sleep 0.1
-    done
-    grep -q '^palette = colour-blind' "$WORKDIR/settings.ini" || e2e_fail "$1: settings.ini was not written"
+    e2e_wait_until "$1: the palette kept in settings.ini" grep -q '^palette = colour-blind' "$WORKDIR/settings.ini"
     key_tap Escape
     wait_for_text 240 300 "ZORVAK: MASTER RELEASE" 30 "$1-title-again" || e2e_fail "$1: Escape did not leave the options"
     kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "$1: Escape on the options screen ended the game"
@@ -81,9 +99,10 @@ title_screen_of() {
     key_down Escape
     game_wait_exit 30
     key_up Escape
+    [[ "$1" != windows ]] || note_wine_lines "$1"
     [[ $GAME_STATUS -eq 0 ]] || e2e_fail "$1: Escape ended the game with status $GAME_STATUS"
-    # A start that works says nothing, and Wine adds nothing of its own.
-    [[ "$1" != windows || ! -s "$WORKDIR/game.log" ]] || e2e_fail "$1: unexpected output '$(cat "$WORKDIR/game.log")'"
+    # A start that works says nothing.
+    [[ "$1" != windows || -z "$(game_output)" ]] || e2e_fail "$1: unexpected output '$(game_output)'"
     e2e_log "$1: titled, title screen read, options changed and kept, Escape: exit status 0"
 }
 
