@@ -23,6 +23,13 @@ void openList(ReplaySession& s) {
     s.mode = ReplayMode::Listing;
 }
 
+// The window's events are the session's this pass; whether it can be seen stays the loop's.
+void takeVisibility(LoopState& loop) {
+    if (loop.events.visibility == Visibility::Hidden) loop.hidden = true;
+    if (loop.events.visibility == Visibility::Shown) loop.hidden = false;
+    loop.events = {};
+}
+
 // Back to the live game, which takes up from now as after a pause.
 void backToLive(ReplaySession& s, FrameClock& liveClock, LoopState& loop, std::uint64_t ticks, const Input& in) {
     s.mode = ReplayMode::None;
@@ -38,7 +45,7 @@ SessionPass stepWatching(ReplaySession& s, World& live, FrameClock& liveClock, L
     Watch& w = *s.watch;
     // Out of sight or out of focus, watching pauses as play does.
     if (loop.events.focusLost || loop.events.visibility == Visibility::Hidden) w.paused = true;
-    loop.events = {};
+    takeVisibility(loop);
     const WatchPass p = stepWatch(w, ticks, in);
     out.quit = p.quit;
     out.ranFrame = p.ranFrame;
@@ -70,7 +77,7 @@ SessionPass stepListing(ReplaySession& s, const World& live, FrameClock& liveClo
     SessionPass out;
     out.used = true;
     out.sounding = &live;
-    loop.events = {};
+    takeVisibility(loop);
     out.quit = in.quitRequested;
     if (s.swallowEscape) return out;
     if (in.pressed(Key::Escape) || in.pressed(Key::R)) {
