@@ -43,4 +43,44 @@ mergeInto(LibraryManager.library, {
   quorix_web_save_storage: function () {
     Module['quorixSaveStorage']();
   },
+
+  // A kept replay offered as a download: the file's bytes from the game's folder.
+  quorix_web_offer_file__deps: ['$FS'],
+  quorix_web_offer_file: function (pathPtr) {
+    try {
+      var path = UTF8ToString(pathPtr);
+      var url = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'application/octet-stream' }));
+      var link = document.createElement('a');
+      link.href = url;
+      link.download = path.split('/').pop();
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+    } catch (e) {
+      console.warn('quorix: the replay could not be offered: ' + e);
+    }
+  },
+
+  // 1 once a file dropped on the page has been put at /tmp/quorix-dropped.qrp (read
+  // whole first, so the game never sees half a file); the listeners come with the first call.
+  quorix_web_take_dropped__deps: ['$FS'],
+  quorix_web_take_dropped: function () {
+    if (!Module['quorixDrop']) {
+      var drop = Module['quorixDrop'] = { ready: false };
+      window.addEventListener('dragover', function (e) { e.preventDefault(); });
+      window.addEventListener('drop', function (e) {
+        e.preventDefault();
+        var file = e.dataTransfer && e.dataTransfer.files && e.dataTransfer.files[0];
+        if (!file) return;
+        file.arrayBuffer().then(function (bytes) {
+          FS.writeFile('/tmp/quorix-dropped.qrp', new Uint8Array(bytes));
+          drop.ready = true;
+        }, function () {});
+      });
+    }
+    if (!Module['quorixDrop'].ready) return 0;
+    Module['quorixDrop'].ready = false;
+    return 1;
+  },
 });

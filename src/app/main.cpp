@@ -145,6 +145,15 @@ PassReport runPass(Game& g) {
     g.platform.pollInput(g.input, loop.events);
     if (!(map == g.lastMap)) holdOverKeys(g.input);  // never with the default keys: every map is the same
     g.lastMap = map;
+    // A replay dropped on the page is watched at once, over whatever the game was doing.
+    if (std::string dropped; g.replays.mode == ReplayMode::None && g.platform.takeDroppedFile(dropped)) {
+        const replay::Decoded d = loadReplay(dropped);
+        if (d.error.empty()) {
+            watchDropped(g.replays, d.replay, ticks);
+        } else {
+            std::fprintf(stderr, "quorix: the file dropped is not played: %s\n", d.error.c_str());
+        }
+    }
     // Watching a replay or choosing one takes the whole pass; the live game stands still.
     if (const SessionPass sp = stepSession(g.replays, g.world, g.clock, loop, ticks, g.input); sp.used) {
         if (g.input.pressed(Key::M)) g.audio.toggleMute();
@@ -173,7 +182,10 @@ PassReport runPass(Game& g) {
     if (!g.options.isOpen()) {
         const bool kept =
             afterLivePass(g.replays, g.world, loop, ticks, g.input, static_cast<std::uint64_t>(std::time(nullptr)));
-        if (kept) g.platform.filesWritten();
+        if (kept) {
+            g.platform.filesWritten();
+            g.platform.offerFile(g.replays.lastKept);
+        }
     }
     if (pass.draw) {
         readScoreBoard(g.scores, g.saver, g.world.state);

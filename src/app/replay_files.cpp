@@ -76,10 +76,10 @@ std::vector<ReplayEntry> listReplays() {
         const fs::path& p = it->path();
         if (p.extension() != replay::kExtension) continue;
         const replay::Decoded d = loadReplay(p);
-        if (!d.error.empty()) continue;
-        found.push_back({p, d.replay.recordedAt, d.replay.ending.score, d.replay.ending.wave});
+        found.push_back({p, d.replay.recordedAt, d.replay.ending.score, d.replay.ending.wave, d.error});
     }
     std::sort(found.begin(), found.end(), [](const ReplayEntry& a, const ReplayEntry& b) {
+        if (a.error.empty() != b.error.empty()) return a.error.empty();
         return a.recordedAt != b.recordedAt ? a.recordedAt > b.recordedAt : a.file > b.file;
     });
     return found;

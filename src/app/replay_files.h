@@ -28,8 +28,10 @@ struct ReplayEntry {
     std::uint64_t recordedAt = 0;
     std::int32_t score = 0;
     std::int32_t wave = 1;
+    std::string error;  // why this game cannot play it; empty when it can
 };
-// The replays this game can play in kReplayFolder, newest first; others are left out.
+// The replay files in kReplayFolder: those this game plays newest first, then those it
+// cannot, each with its reason.
 std::vector<ReplayEntry> listReplays();
 
 // "2027-01-01 20:30", in the player's time zone.

@@ -14,10 +14,20 @@ void beginWatching(ReplaySession& s, const replay::Replay& r, WatchedFrom from, 
 void openList(ReplaySession& s) {
     s.entries = listReplays();
     s.rows.clear();
-    for (const ReplayEntry& e : s.entries) s.rows.push_back({replayDate(e.recordedAt), e.score, e.wave});
+    for (const ReplayEntry& e : s.entries) {
+        s.rows.push_back({replayDate(e.recordedAt), e.score, e.wave,
+                          e.error.empty() ? "" : e.file.filename().string() + ": " + e.error});
+    }
     s.chosen = 0;
     s.note.clear();
     s.mode = ReplayMode::Listing;
+}
+
+// The window's events are the session's this pass; whether it can be seen stays the loop's.
+void takeVisibility(LoopState& loop) {
+    if (loop.events.visibility == Visibility::Hidden) loop.hidden = true;
+    if (loop.events.visibility == Visibility::Shown) loop.hidden = false;
+    loop.events = {};
 }
 
 // Back to the live game, which takes up from now as after a pause.
@@ -35,7 +45,7 @@ SessionPass stepWatching(ReplaySession& s, World& live, FrameClock& liveClock, L
     Watch& w = *s.watch;
     // Out of sight or out of focus, watching pauses as play does.
     if (loop.events.focusLost || loop.events.visibility == Visibility::Hidden) w.paused = true;
-    loop.events = {};
+    takeVisibility(loop);
     const WatchPass p = stepWatch(w, ticks, in);
     out.quit = p.quit;
     out.ranFrame = p.ranFrame;
@@ -52,7 +62,7 @@ SessionPass stepWatching(ReplaySession& s, World& live, FrameClock& liveClock, L
     } else if (p.ended) {
         // A file's game carries on as if played here, on its own game-over screen;
         // the game just watched is the live one already.
-        if (s.from != WatchedFrom::GameOver) {
+        if (s.from != WatchedFrom::Live) {
             live = w.world;
             s.recorder.adopt(s.watched);
             s.note.clear();
@@ -67,7 +77,7 @@ SessionPass stepListing(ReplaySession& s, const World& live, FrameClock& liveClo
     SessionPass out;
     out.used = true;
     out.sounding = &live;
-    loop.events = {};
+    takeVisibility(loop);
     out.quit = in.quitRequested;
     if (s.swallowEscape) return out;
     if (in.pressed(Key::Escape) || in.pressed(Key::R)) {
@@ -120,13 +130,19 @@ bool afterLivePass(ReplaySession& s, const World& live, const LoopState& loop, s
     if (in.pressed(Key::S)) {
         const SavedReplay saved = saveReplay(s.recorder.replay(live, now));
         kept = saved.error.empty();
+        if (kept) s.lastKept = saved.file.generic_string();
         s.note = kept ? "REPLAY SAVED AS " + saved.file.generic_string() : "REPLAY NOT SAVED: " + saved.error;
     }
     if (in.pressed(Key::W)) {
         s.watched = s.recorder.replay(live, now);
-        beginWatching(s, s.watched, WatchedFrom::GameOver, ticks);
+        beginWatching(s, s.watched, WatchedFrom::Live, ticks);
     }
     return kept;
+}
+
+void watchDropped(ReplaySession& s, const replay::Replay& r, std::uint64_t ticks) {
+    s.watched = r;
+    beginWatching(s, s.watched, WatchedFrom::Live, ticks);
 }
 
 void watchFile(ReplaySession& s, const replay::Replay& r, std::uint64_t ticks) {

@@ -22,18 +22,19 @@
 #include "replay/recorder.h"
 
 enum class ReplayMode { None, Watching, Listing };
-enum class WatchedFrom { GameOver, List, Title };
+enum class WatchedFrom { Live, List, Title };  // Live: back to the live game as it stood
 
 struct ReplaySession {
     replay::Recorder recorder;
     ReplayMode mode = ReplayMode::None;
-    WatchedFrom from = WatchedFrom::GameOver;
+    WatchedFrom from = WatchedFrom::Live;
     std::unique_ptr<Watch> watch = std::make_unique<Watch>();
     replay::Replay watched;  // a file's game, carried on with once it has played
     std::vector<ReplayEntry> entries;
     std::vector<ReplayRow> rows;
     std::size_t chosen = 0;
     std::string note;            // on the game-over screen or the list
+    std::string lastKept;        // the file S wrote last
     bool swallowEscape = false;  // Escape left a screen: not a quit until it is let go
 };
 
@@ -57,6 +58,9 @@ bool afterLivePass(ReplaySession& s, const World& live, const LoopState& loop, s
 
 // Watches `r` from a file, over the title; its end leaves the game on its game-over screen.
 void watchFile(ReplaySession& s, const replay::Replay& r, std::uint64_t ticks);
+
+// Watches a file dropped on the page: its end (or Escape) goes back to the game as it stood.
+void watchDropped(ReplaySession& s, const replay::Replay& r, std::uint64_t ticks);
 
 // The pass's picture while watching (the game with its marker) or listing.
 void drawSession(const ReplaySession& s, const World& live, const ScoreBoard& scores, const Shake& liveShake,

@@ -68,6 +68,10 @@ inline constexpr PadBinding kPadBindings[] = {
     {PadButton::Back, Key::O},              // options, from the title; no rule reads it
     {PadButton::DpadUp, Key::Up},           // the options' rows; no rule reads these
     {PadButton::DpadDown, Key::Down},       //
+    {PadButton::Back, Key::W},              // game over: watch the game; no rule reads it
+    {PadButton::RightShoulder, Key::S},     // game over: keep the game as a replay
+    {PadButton::LeftShoulder, Key::V},      // title: the kept replays
+    {PadButton::LeftShoulder, Key::F},      // a replay being watched: fast, while held
 };
 
 // The left stick steers like the d-pad, the right trigger fires like South, and the

@@ -232,6 +232,22 @@ void Platform::filesWritten() {
 #endif
 }
 
+void Platform::offerFile([[maybe_unused]] const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    quorix_web_offer_file(path.c_str());
+#endif
+}
+
+bool Platform::takeDroppedFile([[maybe_unused]] std::string& path) {
+#ifdef __EMSCRIPTEN__
+    if (!quorix_web_take_dropped()) return false;
+    path = kWebDroppedFile;
+    return true;
+#else
+    return false;
+#endif
+}
+
 void Platform::present(const DrawList& list) {
     const bool scaled = impl_->beginScaledPicture();
     replay(list);

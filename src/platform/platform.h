@@ -3,6 +3,8 @@
 // sit in sdl_shim.h. The sound device is audio.h's.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -79,6 +81,12 @@ public:
     // The game has written its files (the table, say): the browser keeps its folder in
     // IndexedDB and writes it back now; a desktop's disk needs nothing more.
     void filesWritten();
+
+    // A replay kept: the browser offers the file as a download; a desktop has it on disk.
+    void offerFile(const std::string& path);
+    // A file dropped on the page since the last call, put where `path` says (the browser's);
+    // false when none was.
+    bool takeDroppedFile(std::string& path);
 
     // Replays the list and presents the picture,
     // letterboxed into the window when that is not exactly the size opened.

@@ -39,8 +39,12 @@ void drawReplayList(DrawList& out, std::span<const ReplayRow> rows, std::size_t 
     const std::size_t first = chosen < kRowsShown ? 0 : chosen - kRowsShown + 1;
     for (std::size_t i = first; i < rows.size() && i < first + kRowsShown; ++i) {
         char line[96];
-        std::snprintf(line, sizeof line, "%s %-16s SCORE %07d  WAVE %d", i == chosen ? ">" : " ", rows[i].when.c_str(),
-                      static_cast<int>(rows[i].score), static_cast<int>(rows[i].wave));
+        if (rows[i].problem.empty()) {
+            std::snprintf(line, sizeof line, "%s %-16s SCORE %07d  WAVE %d", i == chosen ? ">" : " ",
+                          rows[i].when.c_str(), static_cast<int>(rows[i].score), static_cast<int>(rows[i].wave));
+        } else {
+            std::snprintf(line, sizeof line, "%s %.66s", i == chosen ? ">" : " ", rows[i].problem.c_str());
+        }
         out.setColour(i == chosen ? kMarker : kWhite);
         out.text(110, 220 + 30 * static_cast<float>(i - first), line);
     }

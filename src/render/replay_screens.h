@@ -18,6 +18,7 @@ struct ReplayRow {
     std::string when;  // the date it was kept, as the player reads it
     std::int32_t score = 0;
     std::int32_t wave = 1;
+    std::string problem;  // a file this game cannot play: its name and why, in place of the rest
 };
 
 // The kept replays, newest first, the chosen one marked, and the keys; `note` (may

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "core/world.h"
 #include "render/drawlist.h"
 #include "render/render.h"
+#include "replay/recorder.h"
 #include "replay/world_hash.h"
 #include "sim/flow.h"
 
@@ -149,6 +151,10 @@ struct Run {
     std::vector<std::uint64_t> checkpoints;  // hash every kHashEvery frames
     std::uint64_t frames = 0;
     double gameSeconds = 0;
+    // Every game recorded as the game records it: how large its replay files are.
+    int replays = 0;
+    std::size_t replayBytes = 0;
+    double replaySeconds = 0;
 };
 
 [[noreturn]] void failAt(const char* what, const Run& r, const std::string& detail) {
@@ -168,6 +174,15 @@ Run play(Schedule schedule, double minutes, std::uint64_t seed) {
     Input in;
     Shake shake;
     DrawList frame;
+    auto recorder = std::make_unique<replay::Recorder>();
+    double recordedSeconds = 0;
+    const auto keepReplay = [&] {
+        if (!recorder->hasGame()) return;
+        r.replays += 1;
+        r.replayBytes += replay::encode(recorder->replay(r.world, 0)).size();
+        r.replaySeconds += recordedSeconds;
+        recordedSeconds = 0;
+    };
     const std::uint64_t drawEvery = picturesEvery(schedule);
     while (r.gameSeconds < minutes * 60) {
         const std::uint64_t ms = frameMs(schedule, jitter, r.frames);
@@ -176,7 +191,13 @@ Run play(Schedule schedule, double minutes, std::uint64_t seed) {
         in.advance();
         botKeys(bot, r.world, dt, in);
         const Before before{r.world.state, r.world.player.bombs, r.world.player.credits};
+        const std::uint64_t recorded = recorder->frames();
+        recorder->beforeFrame(r.world, ticks - clock.lastTicks, in);
         if (!runFrame(r.world, clock, ticks, in, shake)) failAt("frame asked to quit", r, "no quit key was held");
+        // A game ends where the title comes back; its replay is what S would have kept.
+        if (before.state == GameState::GameOver && r.world.state == GameState::Title) keepReplay();
+        recorder->afterFrame(r.world);
+        if (recorder->frames() > recorded || recorder->frames() == 1) recordedSeconds += dt;
         if (r.frames % drawEvery == 0 || r.world.state != before.state)
             renderFrame(frame, r.world, {}, shake.x, shake.y, stateRow(r.world.state).screen);
         if (const char* broken = brokenInvariant(r.world)) failAt("invariant broken", r, broken);
@@ -185,6 +206,7 @@ Run play(Schedule schedule, double minutes, std::uint64_t seed) {
         r.gameSeconds += dt;
         if (r.frames % kHashEvery == 0) r.checkpoints.push_back(hashWorld(r.world));
     }
+    keepReplay();
     return r;
 }
 
@@ -195,6 +217,11 @@ void report(const char* name, const Run& r) {
         "%d purchases, %d continues; most bullets %zu (bound %zu), particles %zu (%zu), floating texts %zu (%zu)\n",
         name, static_cast<unsigned long long>(r.frames), r.gameSeconds / 60, c.games, c.maxWave, c.bombs, c.bossKills,
         c.purchases, c.continues, c.maxBullets, kMaxBullets, c.maxParticles, kMaxParticles, c.maxTexts, kMaxTexts);
+    if (r.replaySeconds > 0) {
+        std::printf("soak %s: %d games recorded, %.1f min of play in %zu bytes of replays: %.0f bytes a minute\n", name,
+                    r.replays, r.replaySeconds / 60, r.replayBytes,
+                    static_cast<double>(r.replayBytes) / (r.replaySeconds / 60));
+    }
 }
 
 // The parts of the game the bot never got to, as one line (empty: it saw them all).
@@ -240,6 +267,11 @@ int main(int argc, char** argv) {
 
     const Run first = play(chosen->schedule, minutes, seed);
     report(chosen->name, first);
+    // The replay file's size goal, on the games the bot plays: sizes do not depend on the machine.
+    if (first.replaySeconds >= 60 && static_cast<double>(first.replayBytes) / (first.replaySeconds / 60) > 8192) {
+        std::fprintf(stderr, "soak %s: replays take more than 8 KB a minute of play\n", chosen->name);
+        return 1;
+    }
     const Run second = play(chosen->schedule, minutes, seed);
     if (const long at = firstDifference(first, second); at >= 0) {
         std::fprintf(stderr, "soak: the replay parts from the first run by frame %ld\n", (at + 1) * kHashEvery);

@@ -89,10 +89,14 @@ TEST_F(ReplayFiles, KeptReplaysAreListedNewestFirst) {
     writeBytes(fs::path(kReplayFolder) / "broken.qrp", "QRXR");
     writeBytes(fs::path(kReplayFolder) / "notes.txt", "not a replay");
     const std::vector<ReplayEntry> list = listReplays();
-    ASSERT_EQ(list.size(), 3u);
+    ASSERT_EQ(list.size(), 4u);  // the text file is not one
     EXPECT_EQ(list[0].file, b.file);
     EXPECT_EQ(list[0].score, 300);
     EXPECT_EQ(list[1].recordedAt, 1800000000u);
+    EXPECT_EQ(list[2].error, "");
+    // One it cannot play comes last, with its reason.
+    EXPECT_EQ(list[3].file.filename(), "broken.qrp");
+    EXPECT_NE(list[3].error.find("cut short"), std::string::npos) << list[3].error;
     const replay::Decoded back = loadReplay(b.file);
     ASSERT_EQ(back.error, "");
     EXPECT_EQ(back.replay.ending, kept(1800000600, 300).ending);
