@@ -60,6 +60,8 @@ struct Written {
     std::string reason;  // why nothing was written, in a few words for the log
 };
 
+inline constexpr std::string_view kChangedSinceRead = "the table changed since it was read";
+
 // Puts `bytes` in place of `file` in one step. A new file gets the mode a plain write would
 // give it; a replaced one keeps its mode (never set-id bits).
 Written writeFile(const std::filesystem::path& file, std::string_view bytes);
@@ -88,7 +90,10 @@ public:
     // What was read: Missing when there was no file, File otherwise (when opened()).
     const Contents& contents() const;
 
-    // Puts `bytes` in place of the file read, in one step where it can. Once only.
+    // Puts `bytes` in place of the file read, in one step where it can. Once only. Made
+    // without the lock (held elsewhere past the wait), it writes nothing if another update
+    // replaced the file since it was read, and says kChangedSinceRead: the update may be made
+    // again, on the file now there.
     Written put(std::string_view bytes);
 
     struct State;  // the half's own

@@ -307,6 +307,12 @@ struct Locked {
     bool unlocked = false;  // another program held the lock past the wait
 };
 
+// Between none and a quarter of a second, different for each save.
+std::chrono::milliseconds unlockedDelay() {
+    static thread_local std::mt19937 pick{std::random_device{}()};
+    return std::chrono::milliseconds(pick() % 250);
+}
+
 // Two games saving at once must not drop each other's scores, so read-merge-write runs under
 // an advisory lock on the table itself: it needs no permission that a save does not need
 // anyway (a folder may be writable but not readable, mode 0333, and then gives no lock). A
@@ -314,14 +320,16 @@ struct Locked {
 // place, so a lock won on a file that has been replaced meanwhile is let go and taken again
 // on the file now there. Any reader of the table can take this lock and keep it, so a lock
 // held past the wait is given up on: the save goes ahead without it, by a replace only (one
-// step, whole), and only a save made at that same moment can be lost. A file system that
-// cannot lock at all is saved to unlocked too.
+// step, whole), after a moment of its own, and gives way (Replaced::Changed) to a save that
+// replaced the table since it was read; only two saves whose renames meet can lose one of
+// their scores. A file system that cannot lock at all is saved to unlocked too.
 Written lockTable(const Place& place, std::chrono::milliseconds wait, Locked& locked) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     const int folder = place.folder.get();
     // Each replacement is another game's finished save; past the wait, unlocked saves can
     // follow one another quickly, and each new file is tried at once.
     constexpr int kMostReplaced = 1000;
+    bool pastTheWait = false;
     for (int replaced = 0;;) {
         Locked l;
         l.fd = ::openat(folder, place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -339,6 +347,11 @@ Written lockTable(const Place& place, std::chrono::milliseconds wait, Locked& lo
         }
         while (::flock(l.fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR)) {
             if (std::chrono::steady_clock::now() >= deadline) {
+                // Games that began waiting together would go on together: a moment of
+                // their own each, and a save that finishes first is seen by the other.
+                if (!pastTheWait) std::this_thread::sleep_for(unlockedDelay());
+                pastTheWait = true;
+                if (::flock(l.fd, LOCK_EX | LOCK_NB) == 0) break;
                 l.unlocked = true;
                 break;
             }
@@ -453,8 +466,17 @@ void removeStaleTemporaries(const Place& place) {
 }
 
 // How the replace by rename went: done, refused where the table is (the folder's
-// permission, or an owner the saver cannot give), or failed with the table left as it was.
-enum class Replaced { Done, Refused, Failed };
+// permission, or an owner the saver cannot give), failed with the table left as it was, or,
+// saving without the lock, given up because another save replaced the table meanwhile.
+enum class Replaced { Done, Refused, Failed, Changed };
+
+// Whether the file at the name is still the one that was read, as it was read.
+bool unchangedSinceRead(const Place& place, const Locked& locked) {
+    struct stat now {};
+    return ::fstatat(place.folder.get(), place.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+           sameFile(now, locked.st) && now.st_size == locked.st.st_size &&
+           now.st_mtim.tv_sec == locked.st.st_mtim.tv_sec && now.st_mtim.tv_nsec == locked.st.st_mtim.tv_nsec;
+}
 
 bool refusedByFolder(int error) { return error == EACCES || error == EPERM; }
 
@@ -474,6 +496,12 @@ Replaced replaceFile(const Place& place, std::string_view text, const Locked& lo
     bool written = given && ::fchmod(fd, locked.st.st_mode & 0666) == 0 && writeAllAt(fd, text, 0) && ::fsync(fd) == 0;
     error = errno;
     written = ::close(fd) == 0 && written;
+    // Without the lock, a save finished since this one read the table would be lost by the
+    // rename: the update is made again instead, on the table now there.
+    if (written && locked.unlocked && !locked.created && !unchangedSinceRead(place, locked)) {
+        ::unlinkat(folder, temporary.c_str(), 0);
+        return Replaced::Changed;
+    }
     if (written && ::renameat(folder, temporary.c_str(), folder, place.name.c_str()) == 0) {
         syncFolder(folder);
         return Replaced::Done;
@@ -584,6 +612,7 @@ Written putLocked(const Update::State& s, std::string_view text) {
     if (!keepInPlace) {
         const Replaced replaced = replaceFile(s.place, text, s.locked, owner, error);
         if (replaced == Replaced::Done) return {true, {}};
+        if (replaced == Replaced::Changed) return failed(std::string(kChangedSinceRead));
         if (replaced == Replaced::Failed || s.locked.created)
             return failed("the new table could not be written", error);
     }

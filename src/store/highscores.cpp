@@ -194,12 +194,19 @@ std::vector<int> mergeScore(std::vector<int> table, int score) {
 }
 
 SaveResult saveHighScore(int score, const std::filesystem::path& file) {
-    store::Update update(file, kHighScoreReadLimit, kHighScoreLockWait);
-    if (!update.opened().ok) return {false, update.opened().reason};
-    const store::Contents& found = update.contents();
-    // A missing table is five zeros, as the screen shows it, before the score is merged in.
-    const std::vector<int> table = found.found == store::Found::File ? readHighScores(found.bytes, found.cut) : zeros();
-    const store::Written written = update.put(formatTable(mergeScore(table, score)));
+    // Made again (a few times at most) when a save without the lock finds that another one
+    // replaced the table since it read it, so neither score is lost.
+    store::Written written;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        store::Update update(file, kHighScoreReadLimit, kHighScoreLockWait);
+        if (!update.opened().ok) return {false, update.opened().reason};
+        const store::Contents& found = update.contents();
+        // A missing table is five zeros, as the screen shows it, before the score is merged in.
+        const std::vector<int> table =
+            found.found == store::Found::File ? readHighScores(found.bytes, found.cut) : zeros();
+        written = update.put(formatTable(mergeScore(table, score)));
+        if (written.ok || written.reason != store::kChangedSinceRead) break;
+    }
     return {written.ok, written.reason};
 }
 
