@@ -23,6 +23,7 @@ WEB_TOOLCHAIN = cmake/emscripten.cmake
 CI_PASSES = test test-sdl3 test-web test-windows test-arm64
 
 .PHONY: run test test-sdl3 ci bench screenshots deps build clean windows test-windows soak-windows windows-zip
+.PHONY: windows-installer
 .PHONY: web serve-web test-web web-zip test-arm64
 
 # The build folders. Each has its place (.dir), the set-up groups it needs
@@ -50,7 +51,7 @@ windows.dir = $(WINDOWS_BUILD)
 windows.deps = --windows
 windows.sdl3 = $(WINDOWS_TOOLCHAIN)
 windows.flags = $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) -DQUORIX_SDL=3 \
-	-DQUORIX_LINUX_BUILD=$(abspath $(BUILD))
+	-DQUORIX_LINUX_BUILD=$(abspath $(BUILD)) -DQUORIX_SDL3_SOURCE=$(abspath $(SDL3_SOURCE))
 
 # The game without its window for 64-bit ARM, cross-built with Debian's g++; its unit,
 # soak and replay tests run under qemu-user-static.
@@ -132,7 +133,15 @@ test-arm64: configure-arm64
 	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS)
 
 windows-zip: windows
-	scripts/windows-zip.sh $(WINDOWS_BUILD)/quorix.exe packaging/windows/README.txt quorix-$(VERSION)-windows-x64.zip
+	cmake --build $(WINDOWS_BUILD) --target quorix_notices
+	scripts/windows-zip.sh $(WINDOWS_BUILD)/quorix.exe packaging/windows/README.txt $(WINDOWS_BUILD)/THIRD-PARTY-NOTICES.txt \
+	  quorix-$(VERSION)-windows-x64.zip
+
+# A per-user installer with a Start-menu shortcut and an uninstaller, made with Debian's NSIS.
+windows-installer: windows
+	cmake --build $(WINDOWS_BUILD) --target quorix_installer
+	cp $(WINDOWS_BUILD)/quorix-$(VERSION)-setup.exe quorix-$(VERSION)-setup.exe
+	@echo "windows-installer: quorix-$(VERSION)-setup.exe"
 
 bench: BENCH_FLAGS = -DQUORIX_BENCH=ON
 bench: build

@@ -1,5 +1,5 @@
 # The Windows build: one static 64-bit exe, run without a console window, carrying the
-# ship icon and its version as resources. The Linux install rules (launcher, hicolor
+# ship icon, its version and its manifest as resources. The Linux install rules (launcher, hicolor
 # icons, metainfo) have no place here.
 set_target_properties(quorix PROPERTIES WIN32_EXECUTABLE ON)
 # Nothing beside the exe but Windows' own DLLs: the C++ and thread runtimes go inside.
@@ -27,8 +27,10 @@ add_custom_command(OUTPUT ${QUORIX_ICO}
   DEPENDS ${icon_tool}
   COMMENT "Drawing the ship icon for Windows")
 
+set(QUORIX_MANIFEST ${CMAKE_BINARY_DIR}/quorix.manifest)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/quorix.manifest.in ${QUORIX_MANIFEST} @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/quorix.rc.in ${CMAKE_BINARY_DIR}/quorix.rc @ONLY)
-set_source_files_properties(${CMAKE_BINARY_DIR}/quorix.rc PROPERTIES OBJECT_DEPENDS ${QUORIX_ICO})
+set_source_files_properties(${CMAKE_BINARY_DIR}/quorix.rc PROPERTIES OBJECT_DEPENDS "${QUORIX_ICO};${QUORIX_MANIFEST}")
 target_sources(quorix PRIVATE ${CMAKE_BINARY_DIR}/quorix.rc ${PROJECT_SOURCE_DIR}/packaging/windows/console.cpp)
 target_link_libraries(quorix PRIVATE quorix_warnings)
 
@@ -36,3 +38,41 @@ target_link_libraries(quorix PRIVATE quorix_warnings)
 # first use, with no display unless a test brings one.
 set(CMAKE_CROSSCOMPILING_EMULATOR env -u DISPLAY -u WAYLAND_DISPLAY WINEPREFIX=${CMAKE_BINARY_DIR}/wine
   ${PROJECT_SOURCE_DIR}/tests/windows/wine-run.sh)
+
+# What the download and the installer carry beside the exe: the player's README with
+# Windows line endings, and the third-party notices, SDL's taken from the tarball its
+# build came from (SDL's files are not kept in this tree).
+set(QUORIX_SDL3_SOURCE ${PROJECT_SOURCE_DIR}/../shared/sdl3 CACHE PATH
+  "The SDL 3 source folder (tarball and SHA256SUMS) the Windows build's SDL comes from")
+set(QUORIX_NOTICES ${CMAKE_BINARY_DIR}/THIRD-PARTY-NOTICES.txt)
+add_custom_command(OUTPUT ${QUORIX_NOTICES}
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/windows-notices.sh ${QUORIX_SDL3_SOURCE} ${QUORIX_NOTICES}
+  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/windows-notices.sh ${QUORIX_SDL3_SOURCE}/SHA256SUMS
+  COMMENT "Gathering the third-party notices")
+set(QUORIX_README ${CMAKE_BINARY_DIR}/README.txt)
+add_custom_command(OUTPUT ${QUORIX_README}
+  COMMAND sed "s/$/\\r/" ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt > ${QUORIX_README}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
+  VERBATIM)
+add_custom_target(quorix_notices ALL DEPENDS ${QUORIX_NOTICES} ${QUORIX_README})
+
+# The installer, with Debian's NSIS: quorix-<version>-setup.exe in the build folder.
+find_program(QUORIX_MAKENSIS makensis)
+set(QUORIX_INSTALLER ${CMAKE_BINARY_DIR}/quorix-${PROJECT_VERSION}-setup.exe)
+if(QUORIX_MAKENSIS)
+  add_custom_command(OUTPUT ${QUORIX_INSTALLER}
+    COMMAND ${QUORIX_MAKENSIS} -V2 -NOCD -DVERSION=${PROJECT_VERSION}
+      -DVERSION4=${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0 -DEXE=$<TARGET_FILE:quorix>
+      -DICON=${QUORIX_ICO} -DREADME=${QUORIX_README} -DNOTICES=${QUORIX_NOTICES} -DOUTFILE=${QUORIX_INSTALLER}
+      ${PROJECT_SOURCE_DIR}/packaging/windows/quorix.nsi
+    DEPENDS quorix ${PROJECT_SOURCE_DIR}/packaging/windows/quorix.nsi ${QUORIX_ICO} ${QUORIX_README} ${QUORIX_NOTICES}
+    COMMENT "Packing the installer")
+  add_custom_target(quorix_installer ALL DEPENDS ${QUORIX_INSTALLER})
+  # The notices and README are quorix_notices' to make: made once, before the installer
+  # reads them, not twice at once by two targets of a parallel build.
+  add_dependencies(quorix_installer quorix_notices)
+else()
+  add_custom_target(quorix_installer
+    COMMAND ${CMAKE_COMMAND} -E echo "makensis is missing (scripts/install-deps.sh --windows installs nsis)"
+    COMMAND ${CMAKE_COMMAND} -E false)
+endif()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# `cmake --install` into a scratch prefix: the binary lands in bin/ and a launcher
-# that starts it in share/applications/, and the installed binary finds its SDL:
+# `cmake --install` into a scratch prefix: the binary lands in bin/ and a menu entry
+# that starts it in its data folder in share/applications/, and the installed binary finds its SDL:
 # with a video driver that does not exist it gets as far as SDL's start-up and
 # fails there (status 1 and its line), not in the loader (127).
 set -euo pipefail
@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 desktop=$prefix/share/applications/org.quorix.Quorix.desktop
 [[ -f "$desktop" ]] || fail "no share/applications/org.quorix.Quorix.desktop"
 [[ "$(head -n1 "$desktop")" == "[Desktop Entry]" ]] || fail "the launcher does not start with [Desktop Entry]"
-for key in Type=Application Name=Quorix Exec=quorix-launch Terminal=false; do
+for key in Type=Application Name=Quorix "Exec=quorix --home" TryExec=quorix Terminal=false; do
     grep -qx "$key" "$desktop" || fail "the launcher lacks $key"
 done
 grep -q '^Categories=.*Game;' "$desktop" || fail "the launcher is not in the Game category"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The menu launcher of an install, run as a menu runs it: with a scratch HOME it
-# makes the game's data folder and starts the game in it, while `quorix` from a
-# shell keeps the folder it is started in. Under Xvfb the window shows the ship icon.
+# The menu entry of an install, run as a menu runs it: with a scratch HOME, `quorix --home`
+# makes the game's data folder by the XDG base-directory rules and starts the game in it,
+# while `quorix` from a shell keeps the folder it is started in. Under Xvfb the window
+# shows the ship icon.
 # Usage: check-launcher.sh BUILD_DIR
 set -euo pipefail
 build=${1:?usage: check-launcher.sh BUILD_DIR}
@@ -12,13 +13,15 @@ command -v xprop >/dev/null || e2e_fail "xprop is missing (scripts/install-deps.
 prefix="$WORKDIR/a prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 desktop=$prefix/share/applications/org.quorix.Quorix.desktop
-launch=$(sed -n 's/^Exec=//p' "$desktop")
-# A menu runs Exec through PATH; this check reads only a plain command.
-[[ "$launch" =~ ^[A-Za-z0-9._-]+$ ]] || e2e_fail "Exec is not a plain command: '$launch'"
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+# A menu runs Exec through PATH; this check reads only a plain command and plain arguments.
+[[ "$exec_line" =~ ^[A-Za-z0-9._\ -]+$ ]] || e2e_fail "Exec is not a plain command line: '$exec_line'"
+read -r -a launch <<<"$exec_line"
+[[ "${launch[*]}" == "quorix --home" ]] || e2e_fail "Exec is '$exec_line', not the game in its data folder"
 path="$prefix/bin:$PATH"
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 
-# Runs the launcher's command in a fresh case folder with the given XDG_DATA_HOME
+# Runs the menu's command in a fresh case folder with the given XDG_DATA_HOME
 # ("-" for unset), no display; sets CASE, HOME_DIR, CWD and STATUS.
 run_headless() {
     CASE=$WORKDIR/case-$1
@@ -29,7 +32,7 @@ run_headless() {
     [[ "$2" == - ]] || xdg=("XDG_DATA_HOME=$2")
     STATUS=0
     (cd "$CWD" && exec env -u XDG_DATA_HOME HOME="$HOME_DIR" PATH="$path" SDL_VIDEODRIVER=nonexistent "${xdg[@]}" \
-        timeout "$E2E_PATIENCE" "$launch") >"$CASE/out.log" 2>&1 || STATUS=$?
+        timeout "$E2E_PATIENCE" "${launch[@]}") >"$CASE/out.log" 2>&1 || STATUS=$?
 }
 
 # A failed start as a menu would see it: status 1 and the game's one line.
@@ -37,7 +40,7 @@ expect_failed_start() {
     [[ $STATUS -eq 1 ]] || e2e_fail "$1: status $STATUS, not 1: $(cat "$CASE/out.log")"
     [[ "$(cat "$CASE/out.log")" == 'SDL initialization failed: nonexistent not available' ]] ||
         e2e_fail "$1: not the game's start-up line: $(cat "$CASE/out.log")"
-    [[ -z "$(ls -A "$CWD")" ]] || e2e_fail "$1: the launcher left files where it was started: $(ls -A "$CWD")"
+    [[ -z "$(ls -A "$CWD")" ]] || e2e_fail "$1: the game left files where it was started: $(ls -A "$CWD")"
 }
 
 expect_new_folder() {  # CASE_NAME FOLDER
@@ -63,15 +66,16 @@ for row in "${cases[@]}"; do
     e2e_log "$name XDG_DATA_HOME: $folder"
 done
 
-# A link to the launcher on PATH, as a package manager might place it, still finds the game.
-mkdir -p "$WORKDIR/links"
-ln -s "$prefix/bin/$launch" "$WORKDIR/links/$launch"
-saved_path=$path
-path="$WORKDIR/links:$PATH"
-run_headless linked -
-path=$saved_path
-expect_failed_start linked
-expect_new_folder linked "$HOME_DIR/.local/share/quorix"
+# No HOME, and XDG_DATA_HOME relative: no folder to use, so one line and status 1.
+CWD=$WORKDIR/case-no-home/cwd
+mkdir -p "$CWD"
+STATUS=0
+(cd "$CWD" && exec env -u HOME XDG_DATA_HOME=data PATH="$path" SDL_VIDEODRIVER=nonexistent \
+    timeout "$E2E_PATIENCE" "${launch[@]}") >"$WORKDIR/case-no-home/out.log" 2>&1 || STATUS=$?
+[[ $STATUS -eq 1 && "$(cat "$WORKDIR/case-no-home/out.log")" == \
+    "Data folder failed: neither XDG_DATA_HOME nor HOME names a folder" ]] ||
+    e2e_fail "no HOME: status $STATUS and '$(cat "$WORKDIR/case-no-home/out.log")', not 1 and the line saying why"
+[[ -z "$(ls -A "$CWD")" ]] || e2e_fail "no HOME: files left where it was started: $(ls -A "$CWD")"
 
 # A folder that is there already is used as it is: its mode and its table stay.
 mkdir -p "$WORKDIR/case-existing/home dir/.local/share/quorix"
@@ -82,12 +86,14 @@ expect_failed_start existing
 [[ "$(stat -c %a "$HOME_DIR/.local/share/quorix")" == 755 ]] || e2e_fail "existing: the folder's mode was changed"
 [[ "$(cat "$HOME_DIR/.local/share/quorix/highscores.dat")" == 500 ]] || e2e_fail "existing: the table was changed"
 
-# A data folder that cannot be made ends the launch with status 1 before the game.
+# A data folder that cannot be made ends the start with its one line and status 1,
+# before the game (no SDL start-up line).
 mkdir -p "$WORKDIR/case-blocked/home dir/.local/share"
 touch "$WORKDIR/case-blocked/home dir/.local/share/quorix"
 run_headless blocked -
 [[ $STATUS -eq 1 ]] || e2e_fail "blocked: status $STATUS, not 1"
-! grep -q 'SDL initialization failed' "$CASE/out.log" || e2e_fail "blocked: the game started without its folder"
+[[ "$(cat "$CASE/out.log")" == "Data folder failed: $HOME_DIR/.local/share/quorix: Not a directory" ]] ||
+    e2e_fail "blocked: not the one line saying why: $(cat "$CASE/out.log")"
 
 # Under Xvfb: where the game runs, and the icon its window carries.
 xvfb_start
@@ -126,9 +132,9 @@ expect_window_icon() {
 }
 
 # Starts COMMAND from folder FROM with the scratch HOME; expects it to run in folder IN.
-expect_runs_in() {  # NAME FROM IN COMMAND
+expect_runs_in() {  # NAME FROM IN COMMAND...
     mkdir -p "$2"
-    (cd "$2" && exec env -u XDG_DATA_HOME -u SDL_VIDEODRIVER HOME="$WORKDIR/desk home" PATH="$path" "$4" \
+    (cd "$2" && exec env -u XDG_DATA_HOME -u SDL_VIDEODRIVER HOME="$WORKDIR/desk home" PATH="$path" "${@:4}" \
         >"$WORKDIR/game.log" 2>&1) &
     GAME_PID=$!
     wait_icon_window "$1"
@@ -137,7 +143,7 @@ expect_runs_in() {  # NAME FROM IN COMMAND
     expect_window_icon "$1"
     # The desktop ties the window to the menu entry by its class.
     [[ "$(xprop -id "$WID" -notype WM_CLASS)" == "WM_CLASS = \"quorix\", \"$wm_class\"" ]] ||
-        e2e_fail "$1: $(xprop -id "$WID" -notype WM_CLASS), the launcher says StartupWMClass=$wm_class"
+        e2e_fail "$1: $(xprop -id "$WID" -notype WM_CLASS), the menu entry says StartupWMClass=$wm_class"
     game_focus
     key_down Escape
     game_wait_exit 10
@@ -146,5 +152,5 @@ expect_runs_in() {  # NAME FROM IN COMMAND
     e2e_log "$1: ran in $3, window icon in place"
 }
 mkdir -p "$WORKDIR/desk home"
-expect_runs_in "menu launcher" "$WORKDIR/desk home" "$WORKDIR/desk home/.local/share/quorix" "$launch"
+expect_runs_in "menu entry" "$WORKDIR/desk home" "$WORKDIR/desk home/.local/share/quorix" "${launch[@]}"
 expect_runs_in "quorix from a shell" "$WORKDIR/a shell" "$WORKDIR/a shell" quorix

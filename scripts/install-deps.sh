@@ -43,6 +43,7 @@ for group in "$@"; do
       googletest  # GoogleTest's source, built for Windows
       wine wine64 # runs the Windows tests; wine64 is the loader of 64-bit programs
       zip         # the Windows download
+      nsis        # makensis: the Windows installer
     ) ;;
     # The game without its window for 64-bit ARM, and its tests run under qemu.
     --arm64) packages+=(

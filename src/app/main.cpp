@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/data_folder.h"
 #include "app/loop.h"
 #include "app/options.h"
 #include "app/replay_files.h"
@@ -22,6 +23,7 @@
 #include "platform/audio.h"
 #include "platform/entry.h"
 #include "platform/platform.h"
+#include "platform/start_failure.h"
 #include "render/pause_overlay.h"
 #include "render/render.h"
 #include "sim/flow.h"
@@ -85,8 +87,13 @@ void runOptions(Game& g) {
 Game* startGame(int argc, char** argv, int& status) {
     CommandLine args;
     if (std::string error; !parseCommandLine(argc, argv, args, error)) {
-        std::fprintf(stderr, "%s\n", kUsage);
+        reportStartFailure(kUsage);
         status = 2;
+        return nullptr;
+    }
+    if (std::string error; args.home && !enterHomeFolder(error)) {
+        reportStartFailure(error);
+        status = 1;
         return nullptr;
     }
     // A replay checked without a window, or one to watch: a bad file says why and starts nothing.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 #ifndef __EMSCRIPTEN__
 #include <chrono>
@@ -13,6 +14,7 @@
 #endif
 
 #include "platform/platform_impl.h"
+#include "platform/start_failure.h"
 #include "platform/web_page.h"
 #include "render/ship_icon.h"
 
@@ -64,8 +66,8 @@ public:
         : watcher_([this, seconds] {
               std::unique_lock lock(mutex_);
               if (!shown_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
-                  std::fprintf(stderr, "Window creation failed: the window manager did not show the window in %d s\n",
-                               seconds);
+                  reportStartFailure("Window creation failed: the window manager did not show the window in " +
+                                     std::to_string(seconds) + " s");
                   std::_Exit(1);
               }
           }) {}
@@ -102,14 +104,14 @@ Platform::~Platform() { close(); }
 bool Platform::open(const char* title, int width, int height) {
     sdl::setLogOutput(writeLogLine);
     if (!sdl::initVideo()) {
-        SDL_Log("SDL initialization failed: %s", SDL_GetError());
+        reportStartFailure(std::string("SDL initialization failed: ") + SDL_GetError());
         return false;
     }
     impl_->initialised = true;
     impl_->logicalW = width;
     impl_->logicalH = height;
     if (offscreenUnasked()) {
-        SDL_Log("SDL initialization failed: No available video device");  // SDL 3's words for it
+        reportStartFailure("SDL initialization failed: No available video device");  // SDL 3's words for it
         close();
         return false;
     }
@@ -117,13 +119,13 @@ bool Platform::open(const char* title, int width, int height) {
         const ShowDeadline deadline(kShowLimitSeconds);  // SDL 3 may show a new window for the renderer
         impl_->window = sdl::createWindow(title, width, height);
         if (!impl_->window) {
-            SDL_Log("Window creation failed: %s", SDL_GetError());
+            reportStartFailure(std::string("Window creation failed: ") + SDL_GetError());
             close();
             return false;
         }
         impl_->renderer = sdl::createRenderer(impl_->window);
         if (!impl_->renderer) {
-            SDL_Log("Renderer creation failed: %s", SDL_GetError());
+            reportStartFailure(std::string("Renderer creation failed: ") + SDL_GetError());
             close();
             return false;
         }

@@ -242,13 +242,15 @@ enum class Replaced { Done, FolderDenied, Failed };
 
 // Puts `text` in place of `file` in one step, so a crash, a full disk or a failed write leaves
 // the old file whole, and a failure leaves no temporary behind. The temporary is created
-// new: nothing planted under its name is opened.
+// new: nothing planted under its name is opened. It is hidden while it is one, as a dot name
+// is elsewhere, so one that a killed save leaves is not in the player's way until the next
+// save clears it; once it is the table it is shown again, with the attributes a new file gets.
 Replaced replaceFile(const std::filesystem::path& file, std::string_view text) {
     const std::filesystem::path folder = folderOf(file);
     for (unsigned attempt = 0; attempt < 16; ++attempt) {
         const std::filesystem::path temporary = folder / (temporaryPrefix(file) + uniqueSuffix(attempt));
         const HANDLE h =
-            CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
@@ -258,6 +260,7 @@ Replaced replaceFile(const std::filesystem::path& file, std::string_view text) {
         written = CloseHandle(h) && written;
         if (written &&
             MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_ARCHIVE);  // the scores are saved either way
             return Replaced::Done;
         }
         const DWORD error = GetLastError();

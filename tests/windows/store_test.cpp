@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -295,12 +296,51 @@ TEST_F(HighScoreFile, SaveRemovesOnlyItsOwnOldTemporaries) {
             fs::create_directory(dir.path / l.name);
         } else {
             writeFile(dir.path / l.name, "1\n");
+            SetFileAttributesW((dir.path / l.name).c_str(), FILE_ATTRIBUTE_HIDDEN);  // as a save makes them
         }
         ageBy(dir.path / l.name, l.age);
     }
     ASSERT_TRUE(saveHighScore(150, file).saved);
     for (const Left& l : cases) EXPECT_EQ(fs::exists(dir.path / l.name), !l.removed) << l.name;
     EXPECT_EQ(readFile(file), "150\n0\n0\n0\n0\n");
+}
+
+// ---- A save's temporary is hidden for as long as it is one; the table it becomes is not.
+
+TEST_F(HighScoreFile, TemporaryIsHiddenAndTheTableIsNot) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> hidden{0}, shown{0};
+    // Wine makes a file first and gives it its attributes a moment later, so a temporary
+    // seen without the attribute is watched until it has it (hidden) or is gone without
+    // ever having had it (shown).
+    std::thread watcher([&] {
+        const std::wstring pattern = (dir.path / L".highscores.dat.*").wstring();
+        while (!stop) {
+            WIN32_FIND_DATAW found{};
+            const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+            if (search == INVALID_HANDLE_VALUE) continue;
+            FindClose(search);
+            DWORD attributes = found.dwFileAttributes;
+            while (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_HIDDEN)) {
+                attributes = GetFileAttributesW((dir.path / found.cFileName).c_str());
+            }
+            ++(attributes == INVALID_FILE_ATTRIBUTES ? shown : hidden);
+        }
+    });
+    // Saves until the watcher has caught a temporary: how many that takes is the machine's.
+    for (int score = 1; hidden + shown == 0; ++score) {
+        const SaveResult result = saveHighScore(score, file);
+        if (!result.saved) ADD_FAILURE() << result.reason;
+        if (!result.saved) break;
+    }
+    stop = true;
+    watcher.join();
+    EXPECT_GT(hidden, 0);
+    EXPECT_EQ(shown, 0) << "a temporary came and went without the hidden attribute";
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(attributes & FILE_ATTRIBUTE_HIDDEN) << "the table is hidden";
+    EXPECT_EQ(snapshot(dir.path).size(), 1u) << "a temporary was left beside the table";
 }
 
 // ---- Two games saving at once keep each other's scores.

@@ -36,6 +36,10 @@ if [[ ! -f "$WINEPREFIX/.quorix-ready" ]]; then
         rm -rf "$WINEPREFIX"
         env -u DISPLAY -u WAYLAND_DISPLAY wineboot --init >"$WINEPREFIX.log" 2>&1 ||
             { cat "$WINEPREFIX.log" >&2; exit 2; }
+        # Wine marks every dot file hidden; Windows hides only what asks to be, as the
+        # store's temporaries do, so the tests see that as Windows would.
+        env -u DISPLAY -u WAYLAND_DISPLAY wine reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f \
+            >>"$WINEPREFIX.log" 2>&1 || { cat "$WINEPREFIX.log" >&2; exit 2; }
         wineserver --wait
         touch "$WINEPREFIX/.quorix-ready"
     fi
