@@ -68,6 +68,9 @@ if(QUORIX_MAKENSIS)
     DEPENDS quorix ${PROJECT_SOURCE_DIR}/packaging/windows/quorix.nsi ${QUORIX_ICO} ${QUORIX_README} ${QUORIX_NOTICES}
     COMMENT "Packing the installer")
   add_custom_target(quorix_installer ALL DEPENDS ${QUORIX_INSTALLER})
+  # The notices and README are quorix_notices' to make: made once, before the installer
+  # reads them, not twice at once by two targets of a parallel build.
+  add_dependencies(quorix_installer quorix_notices)
 else()
   add_custom_target(quorix_installer
     COMMAND ${CMAKE_COMMAND} -E echo "makensis is missing (scripts/install-deps.sh --windows installs nsis)"

@@ -43,5 +43,5 @@ heading() { printf '\n%s\n%s\n\n' "$1" "$(printf '%*s' ${#1} '' | tr ' ' '=')"; 
     heading "GCC runtime libraries (libstdc++, libgcc)"
     echo "GPL 3 with the GCC Runtime Library Exception, which puts no terms on a program"
     echo "compiled with GCC and linked with these libraries."
-} | sed 's/\r$//; s/$/\r/' >"$2.tmp"
-mv "$2.tmp" "$2"
+} | sed 's/\r$//; s/$/\r/' >"$2.tmp.$$"
+mv "$2.tmp.$$" "$2"

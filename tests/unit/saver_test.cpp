@@ -95,6 +95,7 @@ TEST_F(Saving, TheScreenShowsTheLastTableReadWhileTheWorkerReadsTheNewOne) {
     readfault::countReadsOnThisThreadOf(kHighScoreFile);
     saver.finish();  // the first read, behind
     EXPECT_EQ(saver.table(), (Table{300, 200, 0, 0, 0}));
+    saver.finish();  // the read that asking for the table starts, through before the file changes
 
     // Megabytes of values, a new best at their end.
     std::string text;
