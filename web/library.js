@@ -39,6 +39,12 @@ mergeInto(LibraryManager.library, {
     s.screen = screen;
   },
 
+  // The Scaling option: the page sizes the canvas (index.html's fit), so it refits now.
+  quorix_web_set_whole_scaling: function (whole) {
+    Module['quorixWholeScaling'] = !!whole;
+    if (Module['quorixFit']) Module['quorixFit']();
+  },
+
   // After a save: write the folder back to IndexedDB (storage.js).
   quorix_web_save_storage: function () {
     Module['quorixSaveStorage']();

@@ -29,5 +29,8 @@
     });
   };
 
+  // True while a write is under way or waiting: the page's tests wait on it before a reload.
+  Module['quorixStorageBusy'] = function () { return syncing; };
+
   Module['preRun'] = [].concat(Module['preRun'] || [], load);
 })();

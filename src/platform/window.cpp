@@ -97,4 +97,10 @@ void Platform::setFullscreen(bool on) {
     if (impl_->window && sdl::isFullscreen(impl_->window) != on) toggleFullscreen();
 }
 bool Platform::fullscreen() const { return impl_->window && sdl::isFullscreen(impl_->window); }
-void Platform::setWholeScaling(bool whole) { impl_->wholeScaling = whole; }
+// In the browser the canvas stays 950 x 900 and the page scales it, so the page is told.
+void Platform::setWholeScaling(bool whole) {
+    impl_->wholeScaling = whole;
+#ifdef __EMSCRIPTEN__
+    quorix_web_set_whole_scaling(whole ? 1 : 0);
+#endif
+}

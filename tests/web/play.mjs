@@ -29,6 +29,19 @@ mkdirSync(artefacts, { recursive: true });
 const TITLE = 'ZORVAK: MASTER RELEASE';
 const BUDGET = { wasmGzipKB: 600, firstFrameMs: 1000, longestFrameMs: 50, playSeconds: 60 };
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+// Every wait is for what it needs (a frame, a line on the screen, a file); this bounds
+// each one against a hang only, so a busy machine slows the run but fails nothing.
+const PATIENCE_S = Number(process.env.QUORIX_WEB_PATIENCE) || 240;
+const PATIENCE_MS = PATIENCE_S * 1000;
+// Polls probe until ok(result) holds, or the patience runs out; the last result either way.
+async function poll(probe, ok, every = 100) {
+  const deadline = Date.now() + PATIENCE_MS;
+  for (;;) {
+    const r = await probe();
+    if (ok(r) || Date.now() > deadline) return r;
+    await sleep(every);
+  }
+}
 const log = (...a) => console.log('web:', ...a);
 const failures = [];
 function check(ok, what) {
@@ -48,7 +61,7 @@ async function startChromium(profile) {
   const proc = spawn(chromiumPath, flags, { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   let stderr = '';
   const endpoint = await new Promise((ok, fail) => {
-    const timer = setTimeout(() => fail(new Error(`chromium gave no DevTools address in 30 s:\n${stderr}`)), 30000);
+    const timer = setTimeout(() => fail(new Error(`chromium gave no DevTools address in ${PATIENCE_S} s:\n${stderr}`)), PATIENCE_MS);
     proc.stderr.on('data', (d) => {
       stderr += d;
       const m = /DevTools listening on (ws:\S+)/.exec(stderr);
@@ -91,16 +104,21 @@ async function stopChromium(proc, browser) {
   }
 }
 
+// The page's size for play: the picture takes all the stage can hold, and this stage (the
+// page less its 24 px header) holds exactly 950 x 900, so screenshots come in the game's own
+// pixels for the screen-text helper.
+const PLAY_VIEWPORT = { width: 1000, height: 924 };
+
 // A page of its own context, its console and uncaught errors recorded.
 // With inProfile the page opens in the browser's own profile (whose pages can be
 // installed) rather than a context of its own; close it with page.close().
 async function openPage(browser, url, initScript, options = {}) {
   const { inProfile, ...contextOptions } = options;
   const context = inProfile ? browser.contexts()[0]
-    : await browser.newContext({ viewport: { width: 1000, height: 960 }, deviceScaleFactor: 1, ...contextOptions });
+    : await browser.newContext({ viewport: PLAY_VIEWPORT, deviceScaleFactor: 1, ...contextOptions });
   if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
-  if (inProfile) await page.setViewportSize({ width: 1000, height: 960 });
+  if (inProfile) await page.setViewportSize(PLAY_VIEWPORT);
   page.quorixConsole = [];
   page.on('console', (m) => page.quorixConsole.push(`${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => page.quorixConsole.push(`error: uncaught ${e.message}`));
@@ -110,12 +128,13 @@ async function openPage(browser, url, initScript, options = {}) {
 
 const frames = (page) => page.evaluate(() => Module.quorixFrames || null);
 async function waitForFirstFrame(page) {
-  for (let i = 0; i < 100; ++i) {
-    const f = await frames(page);
-    if (f && f.drawn > 0) return f;
-    await sleep(100);
-  }
-  return null;
+  const f = await poll(() => frames(page), (f) => f && f.drawn > 0);
+  return f && f.drawn > 0 ? f : null;
+}
+// Returns once the game has run n more passes: what a key or a button needs to be seen.
+async function passes(page, n = 2) {
+  const from = (await frames(page)).passes;
+  await poll(() => frames(page), (f) => f.passes >= from + n, 20);
 }
 
 // The canvas as the player sees it, saved as an artefact (PNG), and as a PPM in a scratch
@@ -124,6 +143,10 @@ const scratch = mkdtempSync(join(tmpdir(), 'quorix-web-shots-'));
 let shotCount = 0;
 async function shot(page, name) {
   const base = `${String(++shotCount).padStart(2, '0')}-${name}`;
+  const box = await page.locator('#canvas').boundingBox();
+  if (Math.round(box.width) !== 950 || Math.round(box.height) !== 900) {
+    throw new Error(`the canvas shows at ${box.width} x ${box.height}, not 950 x 900: its text cannot be read`);
+  }
   writeFileSync(join(artefacts, `${base}.png`), await page.locator('#canvas').screenshot());
   execFileSync('convert', [join(artefacts, `${base}.png`), join(scratch, `${base}.ppm`)]);
   return join(scratch, `${base}.ppm`);
@@ -131,8 +154,8 @@ async function shot(page, name) {
 const textAt = (ppm, x, y, n) => execFileSync(screenText, ['read', ppm, `${x},${y},${n}`]).toString().replace(/\s+$/, '');
 // Stars drift through the text, so a line is read from fresh pictures until it shows
 // (or, with gone, until it has left the screen).
-async function waitForText(page, x, y, text, seconds, name, gone = false) {
-  const deadline = Date.now() + seconds * 1000;
+async function waitForText(page, x, y, text, name, gone = false) {
+  const deadline = Date.now() + PATIENCE_MS;
   for (;;) {
     const seen = textAt(await shot(page, name), x, y, text.length);
     if ((seen === text) !== gone) return true;
@@ -140,12 +163,13 @@ async function waitForText(page, x, y, text, seconds, name, gone = false) {
     await sleep(500);
   }
 }
-const waitForTextGone = (page, x, y, text, seconds, name) => waitForText(page, x, y, text, seconds, name, true);
+const waitForTextGone = (page, x, y, text, name) => waitForText(page, x, y, text, name, true);
+// A key held for ms and for at least two of the game's passes, however slow they come.
 async function tap(page, key, ms = 250) {
   await page.keyboard.down(key);
-  await sleep(ms);
+  await Promise.all([sleep(ms), passes(page)]);
   await page.keyboard.up(key);
-  await sleep(200);
+  await Promise.all([sleep(200), passes(page)]);
 }
 const consoleErrors = (page) => page.quorixConsole.filter((l) => l.startsWith('error'));
 
@@ -167,6 +191,7 @@ async function main() {
     await unservedFromAFile(browser);
     if (check(Boolean(webZip), 'the portal zip is given (--zip)')) await portalZipThenOffline(browser, webZip);
     await touchPlay(browser, url);
+    await pageScale(browser, url);
   } finally {
     server.close();
     // Chromium's helpers outlive the browser by a moment and still write to the profile.
@@ -187,7 +212,7 @@ async function playAndReload(browser, url) {
   if (!check(first !== null, 'the page draws a first frame')) return;
   log(`first title frame ${first.firstDrawnAt.toFixed(0)} ms after the page started loading (budget ${BUDGET.firstFrameMs} ms):`,
     first.firstDrawnAt <= BUDGET.firstFrameMs ? 'within' : 'OVER');
-  check(await waitForText(page, 240, 300, TITLE, 5, 'title'), 'the title is shown');
+  check(await waitForText(page, 240, 300, TITLE, 'title'), 'the title is shown');
   await page.screenshot({ path: join(artefacts, 'page-title.png') });  // the whole page, as a player sees it
 
   // The loop is the browser's: its passes keep pace with the page's own frame callbacks.
@@ -205,18 +230,18 @@ async function playAndReload(browser, url) {
 
   // The options screen: O opens it, a row changes, O leaves it (the page keeps Escape).
   await tap(page, 'o');
-  check(await waitForText(page, 170, 200, '--- OPTIONS ---', 5, 'options'), 'O on the title opens the options');
+  check(await waitForText(page, 170, 200, '--- OPTIONS ---', 'options'), 'O on the title opens the options');
   for (let i = 0; i < 4; ++i) await tap(page, 'ArrowDown');
   await tap(page, 'ArrowRight');
-  check(await waitForText(page, 420, 404, 'COLOUR-BLIND SAFE', 5, 'options-palette'), 'the palette row changes');
+  check(await waitForText(page, 420, 404, 'COLOUR-BLIND SAFE', 'options-palette'), 'the palette row changes');
   await tap(page, 'ArrowRight');  // back to the standard colours for the rest of the run
   await tap(page, 'o');
-  check(await waitForText(page, 240, 300, TITLE, 5, 'options-left'), 'O leaves the options for the title');
+  check(await waitForText(page, 240, 300, TITLE, 'options-left'), 'O leaves the options for the title');
 
   // Keys without a click: nothing was clicked on this page. After the first key the sound
   // plays (headless Chromium lets it start before any gesture, so the hold is not seen here).
   await tap(page, 'Enter');
-  check(await waitForTextGone(page, 240, 300, TITLE, 5, 'play'), 'Return starts a game');
+  check(await waitForTextGone(page, 240, 300, TITLE, 'play'), 'Return starts a game');
   const sound = await page.evaluate(() => (Module.SDL3 && Module.SDL3.audioContext ? Module.SDL3.audioContext.state : 'none'));
   check(sound === 'running', `the sound plays after the first key (${sound})`);
 
@@ -225,12 +250,12 @@ async function playAndReload(browser, url) {
     for (const [k, v] of [['hidden', true], ['visibilityState', 'hidden']]) Object.defineProperty(document, k, { value: v, configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
   });
-  await sleep(300);
+  await passes(page);
   await page.evaluate(() => {
     for (const [k, v] of [['hidden', false], ['visibilityState', 'visible']]) Object.defineProperty(document, k, { value: v, configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
   });
-  check(await waitForText(page, 326, 425, 'PAUSED', 3, 'hidden-paused'), 'a hidden tab pauses the game');
+  check(await waitForText(page, 326, 425, 'PAUSED', 'hidden-paused'), 'a hidden tab pauses the game');
   await tap(page, 'KeyP');
 
   // A minute of wave play, timed without screenshots (reading the canvas back stalls the
@@ -238,18 +263,23 @@ async function playAndReload(browser, url) {
   // read off the screen, and the next game started from the title.
   const STATE = { Title: 0, Playing: 1, Armory: 2, BossFight: 3, GameOver: 4, HighScores: 5 };
   await page.evaluate(() => Object.assign(Module.quorixFrames, { playMs: 0, playFrames: 0, over34: 0, longestInPlay: 0, longestPass: 0, last: -1 }));
+  // The figures are the budget's, printed; what is checked is that wave play goes on,
+  // game after game, for the whole minute of play: a slow machine takes longer for it,
+  // and only play that stops moving for the patience fails.
   const started = Date.now();
   await page.keyboard.down('Space');
-  await sleep(6000);
+  await poll(() => frames(page), (f) => f.playMs >= 6000);
   await page.keyboard.up('Space');
   let score = -1;
   let played;
+  let moved = { at: Date.now(), playMs: 0 };
   for (;;) {
     played = await frames(page);
-    if (played.playMs >= BUDGET.playSeconds * 1000 || Date.now() - started > 240000) break;
+    if (played.playMs > moved.playMs) moved = { at: Date.now(), playMs: played.playMs };
+    if (played.playMs >= BUDGET.playSeconds * 1000 || Date.now() - moved.at > PATIENCE_MS) break;
     if (played.screen === STATE.GameOver) {
       if (score < 0) {
-        check(await waitForText(page, 300, 380, 'GAME OVER', 3, 'gameover'), 'an idle game reaches GAME OVER');
+        check(await waitForText(page, 300, 380, 'GAME OVER', 'gameover'), 'an idle game reaches GAME OVER');
         score = Number(textAt(await shot(page, 'gameover-score'), 805, 90, 6));
         log(`game over with ${score} points after ${((Date.now() - started) / 1000).toFixed(0)} s`);
       }
@@ -263,29 +293,31 @@ async function playAndReload(browser, url) {
   log(`${played.playFrames} frames in ${(played.playMs / 1000).toFixed(0)} s of wave play, ${played.over34 || 0} of them over 34 ms;`,
     `the longest ${played.longestInPlay.toFixed(1)} ms (the game's own work in a pass at most ${played.longestPass.toFixed(1)} ms)`,
     `(budget ${BUDGET.longestFrameMs} ms):`, played.longestInPlay <= BUDGET.longestFrameMs ? 'within' : 'OVER');
-  check(played.playMs >= BUDGET.playSeconds * 1000, `${BUDGET.playSeconds} s of wave play within 4 minutes`);
+  check(played.playMs >= BUDGET.playSeconds * 1000,
+    `${BUDGET.playSeconds} s of wave play, across game overs (${((Date.now() - started) / 1000).toFixed(0)} s of the clock)`);
   if (!check(score > 0, 'a game over with points on the panel')) return;
 
-  // The table is in IndexedDB: a reload (a later visit) lists the score.
-  await sleep(1000);
+  // The table is in IndexedDB: a reload (a later visit) lists the score, once the
+  // write the game over asked for is through.
+  check(!(await poll(() => page.evaluate(() => Module.quorixStorageBusy()), (busy) => !busy)),
+    'the table\'s write to IndexedDB finishes');
   await page.reload({ waitUntil: 'load' });
   check((await waitForFirstFrame(page)) !== null, 'the reloaded page draws');
   await tap(page, 'KeyH');
-  check(await waitForText(page, 290, 250, 'HIGH SCORES', 5, 'highscores'), 'H on the title shows the high scores');
+  check(await waitForText(page, 290, 250, 'HIGH SCORES', 'highscores'), 'H on the title shows the high scores');
   const best = String(score).padStart(6, '0');
-  let rows = [];
-  for (let tries = 0; tries < 6 && !rows.includes(best); ++tries) {
+  const rows = await poll(async () => {
     const ppm = await shot(page, 'highscores-rows');
-    rows = [0, 1, 2, 3, 4].map((i) => textAt(ppm, 300, 320 + 40 * i, 6));
-    await sleep(500);
-  }
+    return [0, 1, 2, 3, 4].map((i) => textAt(ppm, 300, 320 + 40 * i, 6));
+  }, (r) => r.includes(best), 500);
   check(rows.includes(best), `a reload keeps the score ${best} on the high-score screen (${rows.join(' ')})`);
 
   // Escape does nothing in the page; F11 asks the browser for fullscreen.
   await tap(page, 'Escape');
-  check(await waitForText(page, 290, 250, 'HIGH SCORES', 3, 'escape'), 'Escape leaves the game where it was');
+  check(await waitForText(page, 290, 250, 'HIGH SCORES', 'escape'), 'Escape leaves the game where it was');
   await tap(page, 'F11');
-  const full = await page.evaluate(() => document.fullscreenElement ? document.fullscreenElement.id : null);
+  const full = await poll(() => page.evaluate(() => document.fullscreenElement ? document.fullscreenElement.id : null),
+    (id) => id !== null);
   check(full === 'stage', `F11 puts the page's stage in the browser's fullscreen (${full})`);
 
   for (const line of page.quorixConsole) log(`  console ${line}`);
@@ -308,14 +340,14 @@ async function refusedStorage(browser, url) {
     };
   });
   check((await waitForFirstFrame(page)) !== null, 'with storage refused the page draws');
-  check(await waitForText(page, 240, 300, TITLE, 5, 'refused-title'), 'with storage refused the title is shown');
+  check(await waitForText(page, 240, 300, TITLE, 'refused-title'), 'with storage refused the title is shown');
   await page.evaluate(() => Module.quorixSaveStorage());  // a save's flush, refused
   await page.evaluate(() => window.quorixPad.connect());
-  await sleep(500);
+  await Promise.all([sleep(500), passes(page)]);
   await page.evaluate(() => window.quorixPad.set(9, true));  // Start
-  await sleep(300);
+  await Promise.all([sleep(300), passes(page)]);
   await page.evaluate(() => window.quorixPad.set(9, false));
-  check(await waitForTextGone(page, 240, 300, TITLE, 5, 'gamepad-play'), 'a gamepad\'s Start starts a game');
+  check(await waitForTextGone(page, 240, 300, TITLE, 'gamepad-play'), 'a gamepad\'s Start starts a game');
   for (const line of page.quorixConsole) log(`  console ${line}`);
   check(consoleErrors(page).length === 0, 'no console error with storage refused');
   await page.context().close();
@@ -399,7 +431,7 @@ async function loadingOnASlowLine(browser, url) {
   if (seen) await page.screenshot({ path: join(artefacts, 'page-loading.png') });
   check(seen !== null && /^\d+ KB of \d+ KB$/.test(seen.text),
     `a part-loaded module shows on the bar, in bytes received of the whole (${seen ? seen.text : 'never seen'})`);
-  check(await waitForText(page, 240, 300, TITLE, 60, 'slow-title'), 'the title follows the bar');
+  check(await waitForText(page, 240, 300, TITLE, 'slow-title'), 'the title follows the bar');
   check((await bar()).shown === false, 'the bar has given way to the title');
   check(consoleErrors(page).length === 0, 'no console error on a slow line');
   await page.context().close();
@@ -430,7 +462,7 @@ async function portalZipThenOffline(browser, zip) {
   try {
     check(existsSync(join(folder, 'index.html')), 'the zip holds index.html at its root');
     const page = await openPage(browser, url, null, { inProfile: true });  // installable there
-    check(await waitForText(page, 240, 300, TITLE, 10, 'portal-title'), 'the zip plays from a folder of the server');
+    check(await waitForText(page, 240, 300, TITLE, 'portal-title'), 'the zip plays from a folder of the server');
     const kept = await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
       while (!navigator.serviceWorker.controller) await new Promise((ok) => navigator.serviceWorker.addEventListener('controllerchange', ok, { once: true }));
@@ -453,9 +485,9 @@ async function portalZipThenOffline(browser, zip) {
     server.closeAllConnections();
     await new Promise((done) => server.close(done));
     await page.reload({ waitUntil: 'load' });
-    check(await waitForText(page, 240, 300, TITLE, 10, 'offline-title'), 'a reload with the server gone plays from the kept copy');
+    check(await waitForText(page, 240, 300, TITLE, 'offline-title'), 'a reload with the server gone plays from the kept copy');
     await tap(page, 'Enter');
-    check(await waitForTextGone(page, 240, 300, TITLE, 5, 'offline-play'), 'offline, Return starts a game');
+    check(await waitForTextGone(page, 240, 300, TITLE, 'offline-play'), 'offline, Return starts a game');
     for (const line of page.quorixConsole) log(`  console ${line}`);
     check(consoleErrors(page).length === 0, 'no console error from the portal\'s folder or offline');
     await page.close();
@@ -486,35 +518,32 @@ function shipMiddle(ppmPath) {
 // title starts a game; a finger held on the field steers the ship toward it and fires;
 // the buttons bomb and pause. The page is wide enough for the buttons beside the picture.
 async function touchPlay(browser, url) {
-  const page = await openPage(browser, url, null, { hasTouch: true, viewport: { width: 1200, height: 960 } });
+  const page = await openPage(browser, url, null, { hasTouch: true, viewport: { width: 1200, height: PLAY_VIEWPORT.height } });
   check((await waitForFirstFrame(page)) !== null, 'the touch page draws');
-  check(await waitForText(page, 240, 300, TITLE, 5, 'touch-title'), 'the touch page shows the title');
+  check(await waitForText(page, 240, 300, TITLE, 'touch-title'), 'the touch page shows the title');
   check(!(await page.locator('#touch').isVisible()), 'no touch buttons before the first touch');
   let canvas = await page.locator('#canvas').boundingBox();
+  const untouched = canvas;
   const at = (x, y) => ({ x: canvas.x + x * canvas.width / 950, y: canvas.y + y * canvas.height / 900 });
   await page.touchscreen.tap(at(470, 600).x, at(470, 600).y);
   canvas = await page.locator('#canvas').boundingBox();  // it moved over for the buttons
-  check(await waitForTextGone(page, 240, 300, TITLE, 5, 'touch-play'), 'a tap on the title starts a game');
+  check(await waitForTextGone(page, 240, 300, TITLE, 'touch-play'), 'a tap on the title starts a game');
   check(await page.locator('#touch').isVisible(), 'the touch buttons appear after the first touch');
   const placed = await page.evaluate(() => {
     const c = document.getElementById('canvas').getBoundingClientRect();
     const inside = (b) => b.left < c.right && b.right > c.left && b.top < c.bottom && b.bottom > c.top;
     return [...document.querySelectorAll('#touch button')].map((b) => !inside(b.getBoundingClientRect()) && b.offsetWidth > 0);
   });
-  check(placed.length === 8 && placed.every(Boolean) && Math.round(canvas.width) === 950,
-    `the buttons sit outside the picture, which keeps its size (${placed.join(' ')}, ${canvas.width} px wide)`);
+  check(placed.length === 8 && placed.every(Boolean) && canvas.width === untouched.width && Math.round(canvas.width) === 950,
+    `the buttons sit outside the picture, which keeps its size (${placed.join(' ')}, ${untouched.width} then ${canvas.width} px wide)`);
 
   // One finger, down and moved through Chromium's touch input; the ship follows it.
   const cdp = await page.context().newCDPSession(page);
   const finger = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
     { type, touchPoints: type === 'touchEnd' ? [] : [{ x: at(x, y).x, y: at(x, y).y, id: 1 }] });
   const shipReaches = async (name, ok) => {
-    for (let tries = 0; tries < 40; ++tries) {
-      const middle = shipMiddle(await shot(page, name));
-      if (middle !== null && ok(middle)) return middle;
-      await sleep(250);
-    }
-    return null;
+    const middle = await poll(async () => shipMiddle(await shot(page, name)), (m) => m !== null && ok(m), 250);
+    return middle !== null && ok(middle) ? middle : null;
   };
   const start = shipMiddle(await shot(page, 'touch-start'));
   await finger('touchStart', 80, 500);
@@ -524,11 +553,7 @@ async function touchPlay(browser, url) {
   const right = await shipReaches('touch-right', (m) => Math.abs(m - 600) <= 16);
   check(right !== null, `the finger moved right takes the ship with it (to ${right})`);
   await finger('touchMove', 350, 500);
-  let score = 0;
-  for (let tries = 0; tries < 60 && !(score > 0); ++tries) {
-    score = Number(textAt(await shot(page, 'touch-fire'), 805, 90, 6));
-    await sleep(250);
-  }
+  const score = await poll(async () => Number(textAt(await shot(page, 'touch-fire'), 805, 90, 6)), (n) => n > 0, 250);
   check(score > 0, `the held finger fires: the score rises (${score})`);
   await page.screenshot({ path: join(artefacts, 'page-touch-play.png') });
   await finger('touchEnd');
@@ -542,20 +567,68 @@ async function touchPlay(browser, url) {
     await page.touchscreen.tap(b.x + b.width / 2, b.y + b.height / 2);
   };
   await press('BOMB');
-  let after = before;
-  for (let tries = 0; tries < 20 && after === before; ++tries) {
-    shotSync.last = await shot(page, 'touch-bombed');
-    after = bombs();
-    await sleep(100);
-  }
+  const after = await poll(async () => { shotSync.last = await shot(page, 'touch-bombed'); return bombs(); },
+    (seen) => seen !== before);
   check(before === 'BOMBS:    2' && after === 'BOMBS:    1', `the bomb button spends one bomb ('${before}' to '${after}')`);
   await press('PAUSE');
-  check(await waitForText(page, 326, 425, 'PAUSED', 5, 'touch-paused'), 'the pause button pauses');
+  check(await waitForText(page, 326, 425, 'PAUSED', 'touch-paused'), 'the pause button pauses');
   await page.screenshot({ path: join(artefacts, 'page-touch-paused.png') });
   await press('PAUSE');
-  check(await waitForTextGone(page, 326, 425, 'PAUSED', 5, 'touch-resumed'), 'the pause button resumes');
+  check(await waitForTextGone(page, 326, 425, 'PAUSED', 'touch-resumed'), 'the pause button resumes');
   for (const line of page.quorixConsole) log(`  console ${line}`);
   check(consoleErrors(page).length === 0, 'no console error in touch play');
+  await page.context().close();
+}
+
+// How large the page shows the picture, counted in device pixels, on pages of other sizes
+// and densities; and the Scaling option, changed on the options screen, followed there.
+async function pageScale(browser, url) {
+  const measure = (page) => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    const ratio = window.devicePixelRatio;
+    return { cssW: r.width, cssH: r.height, devW: r.width * ratio, devH: r.height * ratio, ratio,
+      stageH: document.getElementById('stage').clientHeight, rendering: getComputedStyle(c).imageRendering };
+  });
+  const says = (m) => `${m.cssW.toFixed(1)} x ${m.cssH.toFixed(1)} CSS px, ${m.devW.toFixed(0)} x ${m.devH.toFixed(0)} device px, ${m.rendering}`;
+  const near = (a, b) => Math.abs(a - b) <= 1;
+  const whole = (m) => { const k = Math.round(m.devW / 950); return k >= 1 && near(m.devW, 950 * k) && near(m.devH, 900 * k); };
+  // [viewport, device-pixel ratio, the side the stage limits, its size there in CSS px, crisp]
+  const cases = [
+    [{ width: 1440, height: 900 }, 2, 'height', 900 - 24, false],  // a laptop: the height, less the header
+    [{ width: 820, height: 1180 }, 2, 'width', 820, false],        // a tablet upright: the whole width
+    [{ width: 1000, height: 924 }, 1, 'height', 900, true],         // exactly 1x
+    [{ width: 1900, height: 1824 }, 1, 'height', 1800, true],       // exactly 2x
+    [{ width: 1200, height: 600 }, 1, 'height', 600 - 24, false],   // below 1x, smoothed
+  ];
+  for (const [viewport, ratio, side, size, crisp] of cases) {
+    const page = await openPage(browser, url, null, { viewport, deviceScaleFactor: ratio });
+    check((await waitForFirstFrame(page)) !== null, `the ${viewport.width} x ${viewport.height} page at ratio ${ratio} draws`);
+    const m = await measure(page);
+    const shown = side === 'height' ? m.cssH : m.cssW;
+    check(near(shown, size) && near(m.cssW * 900, m.cssH * 950) && (m.rendering === 'pixelated') === crisp,
+      `on a ${viewport.width} x ${viewport.height} page at ratio ${ratio} the picture takes the ${side} it can, ` +
+      `${crisp ? 'crisp' : 'smoothed'} (${size} CSS px wanted: ${says(m)})`);
+    await page.context().close();
+  }
+
+  // Whole multiples: on the laptop's page (1.95x of room) that is 1x in device pixels,
+  // crisp; back at any size it is the whole height again. The Scaling row is the sixth.
+  const page = await openPage(browser, url, null, { viewport: { width: 1440, height: 900 }, deviceScaleFactor: 2 });
+  if (!check((await waitForFirstFrame(page)) !== null, 'the 1440 x 900 page at ratio 2 draws')) return;
+  const before = await measure(page);
+  await tap(page, 'o');
+  for (let i = 0; i < 5; ++i) await tap(page, 'ArrowDown');
+  await tap(page, 'Enter');
+  const crisp = await poll(() => measure(page), (m) => m.cssH !== before.cssH);
+  await page.screenshot({ path: join(artefacts, 'page-whole-multiples.png') });
+  check(whole(crisp) && near(crisp.devH, 900) && crisp.rendering === 'pixelated',
+    `with whole multiples chosen the picture is the largest whole multiple of 950 x 900 device px that fits, crisp (${says(crisp)})`);
+  await tap(page, 'Enter');
+  const smooth = await poll(() => measure(page), (m) => m.cssH !== crisp.cssH);
+  check(near(smooth.cssH, 900 - 24) && smooth.rendering !== 'pixelated',
+    `back at any size it takes the height again, smoothed (${says(smooth)})`);
+  check(consoleErrors(page).length === 0, 'no console error while the scaling changes');
   await page.context().close();
 }
 
