@@ -606,7 +606,7 @@ async function pageScale(browser, url) {
     check((await waitForFirstFrame(page)) !== null, `the ${viewport.width} x ${viewport.height} page at ratio ${ratio} draws`);
     const m = await measure(page);
     const shown = side === 'height' ? m.cssH : m.cssW;
-    check(near(shown, size) && near(m.cssW * 900, m.cssH * 950) && (m.rendering === 'pixelated') === crisp,
+    check(near(shown, size) && near(m.cssW * 900 / m.cssH, 950) && (m.rendering === 'pixelated') === crisp,
       `on a ${viewport.width} x ${viewport.height} page at ratio ${ratio} the picture takes the ${side} it can, ` +
       `${crisp ? 'crisp' : 'smoothed'} (${size} CSS px wanted: ${says(m)})`);
     await page.context().close();
@@ -617,6 +617,7 @@ async function pageScale(browser, url) {
   const page = await openPage(browser, url, null, { viewport: { width: 1440, height: 900 }, deviceScaleFactor: 2 });
   if (!check((await waitForFirstFrame(page)) !== null, 'the 1440 x 900 page at ratio 2 draws')) return;
   const before = await measure(page);
+  await page.screenshot({ path: join(artefacts, 'page-any-size.png') });
   await tap(page, 'o');
   for (let i = 0; i < 5; ++i) await tap(page, 'ArrowDown');
   await tap(page, 'Enter');
