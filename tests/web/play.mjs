@@ -131,6 +131,12 @@ async function waitForFirstFrame(page) {
   const f = await poll(() => frames(page), (f) => f && f.drawn > 0);
   return f && f.drawn > 0 ? f : null;
 }
+// A promise of the page's that only the page can end, bounded against a hang.
+function bounded(what, promise) {
+  let timer;
+  const hang = new Promise((ok, fail) => { timer = setTimeout(() => fail(new Error(`${what}: nothing in ${PATIENCE_S} s`)), PATIENCE_MS); });
+  return Promise.race([promise, hang]).finally(() => clearTimeout(timer));
+}
 // Returns once the game has run n more passes: what a key or a button needs to be seen.
 async function passes(page, n = 2) {
   const from = (await frames(page)).passes;
@@ -424,7 +430,8 @@ async function loadingOnASlowLine(browser, url) {
       text: document.getElementById('loading-text').textContent };
   });
   let seen = null;
-  for (let b = await bar(); b.shown; b = await bar()) {
+  const deadline = Date.now() + PATIENCE_MS;
+  for (let b = await bar(); b.shown && Date.now() < deadline; b = await bar()) {
     if (b.value > 0 && b.value < b.max) { seen = b; break; }
     await sleep(20);
   }
@@ -463,13 +470,13 @@ async function portalZipThenOffline(browser, zip) {
     check(existsSync(join(folder, 'index.html')), 'the zip holds index.html at its root');
     const page = await openPage(browser, url, null, { inProfile: true });  // installable there
     check(await waitForText(page, 240, 300, TITLE, 'portal-title'), 'the zip plays from a folder of the server');
-    const kept = await page.evaluate(async () => {
+    const kept = await bounded('the service worker\'s copy', page.evaluate(async () => {
       await navigator.serviceWorker.ready;
       while (!navigator.serviceWorker.controller) await new Promise((ok) => navigator.serviceWorker.addEventListener('controllerchange', ok, { once: true }));
       const names = await caches.keys();
       const cache = await caches.open(names.find((n) => n.startsWith('quorix@')));
       return (await cache.keys()).map((r) => new URL(r.url).pathname);
-    });
+    }));
     check(kept.includes('/games/quorix/v1/quorix.wasm') && kept.includes('/games/quorix/v1/'),
       `the worker keeps the page and its module under the folder (${kept.join(' ')})`);
     const installable = await page.evaluate(async () => {
@@ -625,8 +632,17 @@ async function pageScale(browser, url) {
   await page.screenshot({ path: join(artefacts, 'page-whole-multiples.png') });
   check(whole(crisp) && near(crisp.devH, 900) && crisp.rendering === 'pixelated',
     `with whole multiples chosen the picture is the largest whole multiple of 950 x 900 device px that fits, crisp (${says(crisp)})`);
+  // The choice is kept: a later visit starts at whole multiples, as the game tells the page at start.
+  await poll(() => page.evaluate(() => Module.quorixStorageBusy()), (busy) => !busy);
+  await page.reload({ waitUntil: 'load' });
+  check((await waitForFirstFrame(page)) !== null, 'the reloaded 1440 x 900 page draws');
+  const kept = await measure(page);
+  check(whole(kept) && near(kept.devH, 900) && kept.rendering === 'pixelated',
+    `a reload keeps whole multiples from the first frame (${says(kept)})`);
+  await tap(page, 'o');
+  for (let i = 0; i < 5; ++i) await tap(page, 'ArrowDown');
   await tap(page, 'Enter');
-  const smooth = await poll(() => measure(page), (m) => m.cssH !== crisp.cssH);
+  const smooth = await poll(() => measure(page), (m) => m.cssH !== kept.cssH);
   check(near(smooth.cssH, 900 - 24) && smooth.rendering !== 'pixelated',
     `back at any size it takes the height again, smoothed (${says(smooth)})`);
   check(consoleErrors(page).length === 0, 'no console error while the scaling changes');
