@@ -193,12 +193,12 @@ std::vector<int> mergeScore(std::vector<int> table, int score) {
     return table;
 }
 
-SaveResult saveHighScore(int score, const std::filesystem::path& file) {
+SaveResult saveHighScore(int score, const std::filesystem::path& file, std::chrono::milliseconds lockWait) {
     // Made again (a few times at most) when a save without the lock finds that another one
     // replaced the table since it read it, so neither score is lost.
     store::Written written;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        store::Update update(file, kHighScoreReadLimit, kHighScoreLockWait);
+        store::Update update(file, kHighScoreReadLimit, lockWait);
         if (!update.opened().ok) return {false, update.opened().reason};
         const store::Contents& found = update.contents();
         // A missing table is five zeros, as the screen shows it, before the score is merged in.

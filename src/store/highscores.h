@@ -76,4 +76,5 @@ struct SaveResult {
 // user, is behind another user's link, or another game's save holds the table past a short
 // wait; the result says why.
 SaveResult saveHighScore(int score);
-SaveResult saveHighScore(int score, const std::filesystem::path& file);
+SaveResult saveHighScore(int score, const std::filesystem::path& file,
+                         std::chrono::milliseconds lockWait = kHighScoreLockWait);

@@ -1013,7 +1013,11 @@ TEST_P(HostileFile, LoadsAndSavesInBoundedTimeAndOverwritesNothingUnread) {
             if (c.cut.at >= 0 && !limitFileSize(c.cut)) return kCannotLimit;
             const std::string loaded = asText(loadHighScores(target)) + "\n";
             if (::write(out, loaded.data(), loaded.size()) < 0) return 2;
-            const std::string reason = saveHighScore(c.score, target).reason;
+            // A swap made while the save waits must come before the wait ends, however slow
+            // the machine: that save waits half the watchdog.
+            const auto wait =
+                c.hold == Hold::UntilSwapped ? std::chrono::seconds(kWatchdogSeconds / 2) : kHighScoreLockWait;
+            const std::string reason = saveHighScore(c.score, target, wait).reason;
             if (::write(out, reason.data(), reason.size()) < 0) return 2;
             return 0;
         },
