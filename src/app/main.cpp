@@ -74,7 +74,7 @@ const KeyMap kIdentityMap;
 // map; a change is applied at once and kept in the settings file.
 void runOptions(Game& g) {
     const OptionsChange changed =
-        g.options.update(g.input, g.world.state, g.loop.paused, g.settings, g.platform.fullscreen());
+        g.options.takeKeys(g.input, g.world.state, g.loop.paused, g.settings, g.platform.fullscreen());
     if (changed.toggleFullscreen) g.platform.toggleFullscreen();
     if (!changed.settings) return;
     applySettings(g);
@@ -192,7 +192,7 @@ PassReport runPass(Game& g) {
         const ShakeLevel shake = g.settings.shake;
         renderFrame(g.frame, g.world, g.scores, shakeSeen(shake, g.shake.x), shakeSeen(shake, g.shake.y),
                     g.options.isOpen() ? drawNoScreen : stateRow(g.world.state).screen, viewOf(g));
-        if (g.options.isOpen()) g.options.draw(g.frame, g.settings, g.platform.fullscreen());
+        if (g.options.isOpen()) g.options.drawPage(g.frame, g.settings, g.platform.fullscreen());
         drawReplayNotes(g.replays, g.frame);
         if (loop.paused) drawPauseOverlay(g.frame);
         g.platform.present(g.frame);

@@ -57,7 +57,7 @@ bool OptionsMenu::hit(const Input& in, Key k) const {
     return in.wentDown[i] || (in.now[i] && !seen_[i]);
 }
 
-OptionsChange OptionsMenu::update(Input& in, GameState state, bool paused, Settings& s, bool fullscreen) {
+OptionsChange OptionsMenu::takeKeys(Input& in, GameState state, bool paused, Settings& s, bool fullscreen) {
     const std::array<bool, kScancodeCount> seen = in.now;
     struct Keep {
         std::array<bool, kScancodeCount>& to;
@@ -216,7 +216,7 @@ void OptionsMenu::capture(Input& in, Settings& s) {
     note_ = "PRESS A KEY FOR " + std::string(actionRow(static_cast<Action>(chosen_)).label) + " (ESC CANCELS)";
 }
 
-void OptionsMenu::draw(DrawList& out, const Settings& s, bool fullscreen) {
+void OptionsMenu::drawPage(DrawList& out, const Settings& s, bool fullscreen) {
     if (page_ == Page::Main) {
         const std::string music = std::to_string(s.musicVolume);
         const std::string effects = std::to_string(s.effectsVolume);

@@ -26,10 +26,10 @@ public:
     // Runs before the rules see the pass's keys: opens the screen from the title (not
     // while paused), runs it while it is open, and takes its keys out of `in`.
     // `fullscreen` is whether the window is fullscreen now.
-    OptionsChange update(Input& in, GameState state, bool paused, Settings& s, bool fullscreen);
+    OptionsChange takeKeys(Input& in, GameState state, bool paused, Settings& s, bool fullscreen);
 
     // The page as it stands, drawn over the title's backdrop.
-    void draw(DrawList& out, const Settings& s, bool fullscreen);
+    void drawPage(DrawList& out, const Settings& s, bool fullscreen);
 
 private:
     enum class Page { Main, Controls };

@@ -27,7 +27,7 @@ struct Player {
         in.advance();
         in.now = {};
         for (Key k : held) in.now[static_cast<std::size_t>(k)] = true;
-        last = menu.update(in, world.state, false, settings, fullscreen);
+        last = menu.takeKeys(in, world.state, false, settings, fullscreen);
         if (last.toggleFullscreen) fullscreen = !fullscreen;
         ticks += 16;
         running = runFrame(world, clock, ticks, in, shake);
@@ -39,7 +39,7 @@ struct Player {
     }
     std::string screenText() {
         DrawList list;
-        menu.draw(list, settings, fullscreen);
+        menu.drawPage(list, settings, fullscreen);
         std::string all;
         for (const DrawCmd& c : list.commands()) {
             if (c.op == DrawOp::Text) all += std::string(list.textView(c)) + "\n";
